@@ -1,0 +1,29 @@
+// Tavrin!: builds a DOS PROMPT from menus and saves it as a batch file or into AUTOEXEC.BAT.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/main_menu.h"
+#include "runtime/halt.h"
+#include "ui/terminal_backend.h"
+#include "ui/toolkit.h"
+
+namespace {
+ui::Backend* terminal = nullptr;
+void HandBackTerminal() {
+  if (terminal != nullptr) terminal->Shutdown();
+}
+}  // namespace
+
+int main() {
+  std::string error;
+  std::unique_ptr<ui::Backend> backend = ui::OpenTerminalBackend(error);
+  if (!backend) {
+    std::fprintf(stderr, "tavrin: %s\n", error.c_str());
+    return 1;
+  }
+  terminal = backend.get();
+  rt::SetShutdownHook(HandBackTerminal);
+  ui::StartToolkit(*backend);
+  rt::ExitProgram(RunTavrin());
+}

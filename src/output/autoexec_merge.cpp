@@ -1,0 +1,4 @@
+#include "output/autoexec_merge.h"
+
+// Not built yet.
+void MergeIntoAutoexec() {}

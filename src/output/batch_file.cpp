@@ -1,0 +1,4 @@
+#include "output/batch_file.h"
+
+// Not built yet.
+void SaveBatchFile() {}

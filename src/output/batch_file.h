@@ -1,0 +1,4 @@
+// Saves PromptText as a four-line batch file whose name the user types.
+#pragma once
+
+void SaveBatchFile();

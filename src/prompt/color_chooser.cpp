@@ -1,0 +1,4 @@
+#include "prompt/color_chooser.h"
+
+// Not built yet.
+void ChooseColor() {}

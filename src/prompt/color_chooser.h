@@ -1,0 +1,4 @@
+// The colour menu: appends the picked colour's ANSI sequence to PromptText.
+#pragma once
+
+void ChooseColor();

@@ -1,0 +1,4 @@
+#include "prompt/composer.h"
+
+// Not built yet.
+void ComposePrompt() {}

@@ -1,0 +1,4 @@
+// The menu of prompt elements: each pick appends its meta-codes to PromptText.
+#pragma once
+
+void ComposePrompt();

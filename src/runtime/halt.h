@@ -1,0 +1,25 @@
+// Every way the program ends: the normal exit, Ctrl-Break and the run-time error report.
+#pragma once
+
+#include <cstdint>
+
+namespace rt {
+
+// Called before any exit to hand the terminal back (set by the program at start).
+using ShutdownHook = void (*)();
+void SetShutdownHook(ShutdownHook hook);
+
+// Runs the shutdown hook once; later calls do nothing.
+void RunShutdownHook();
+
+// Normal end: hands the terminal back and exits with the code.
+[[noreturn]] void ExitProgram(int code);
+
+// Ctrl-Break: hands the terminal back, writes "^C" CR LF and exits with 255.
+[[noreturn]] void CtrlBreak();
+
+// Writes "Runtime error NNN at SSSS:OOOO." CR LF on standard output after handing the terminal back and
+// exits with the error number as the exit code.
+[[noreturn]] void RunTimeError(int number, std::uint16_t segment, std::uint16_t offset);
+
+}  // namespace rt

@@ -1,0 +1,57 @@
+#include "support/screen_checks.h"
+
+#include <cstdio>
+
+#include "ui/toolkit.h"
+
+namespace checks {
+namespace {
+std::string Describe(const ui::Cell& cell) {
+  char text[48];
+  std::snprintf(text, sizeof text, "0x%02X fg %d bg %d", cell.ch, cell.attr & 15, cell.attr >> 4);
+  return text;
+}
+}  // namespace
+
+std::string RowText(int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column)
+    text += static_cast<char>(ui::TheScreen().At(column, row).ch);
+  return text;
+}
+
+::testing::AssertionResult TextAt(int column, int row, std::string_view text, int foreground,
+                                  int background) {
+  const ui::Cell* cells = &ui::TheScreen().At(1, row);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int c = column + static_cast<int>(i);
+    const ui::Cell want{static_cast<std::uint8_t>(text[i]), ui::Attr(foreground, background)};
+    if (c < 1 || c > ui::kColumns || !(cells[c - 1] == want))
+      return ::testing::AssertionFailure()
+             << "row " << row << " column " << c << ": got "
+             << (c >= 1 && c <= ui::kColumns ? Describe(cells[c - 1]) : "off screen") << ", want "
+             << Describe(want) << " (row reads \"" << RowText(row, 1, ui::kColumns) << "\")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult AreaIs(int left, int top, int right, int bottom, std::uint8_t ch, int foreground,
+                                  int background) {
+  const ui::Cell want{ch, ui::Attr(foreground, background)};
+  for (int row = top; row <= bottom; ++row)
+    for (int column = left; column <= right; ++column)
+      if (!(ui::TheScreen().At(column, row) == want))
+        return ::testing::AssertionFailure()
+               << "column " << column << " row " << row << ": got "
+               << Describe(ui::TheScreen().At(column, row)) << ", want " << Describe(want);
+  return ::testing::AssertionSuccess();
+}
+
+void ToolkitTest::SetUp() {
+  ui::StartToolkit(keys);
+}
+void ToolkitTest::TearDown() {
+  ui::SetBackend(nullptr);
+}
+
+}  // namespace checks

@@ -37,6 +37,11 @@ std::string RowText(int row, int first, int last) {
 
 ::testing::AssertionResult AreaIs(int left, int top, int right, int bottom, std::uint8_t ch, int foreground,
                                   int background) {
+  return AreaIs(ui::TheScreen(), left, top, right, bottom, ch, foreground, background);
+}
+
+::testing::AssertionResult AreaIs(const ui::Screen& screen, int left, int top, int right, int bottom,
+                                  std::uint8_t ch, int foreground, int background) {
   const ui::Cell want{ch, ui::Attr(foreground, background)};
   for (int row = top; row <= bottom; ++row)
     for (int column = left; column <= right; ++column)

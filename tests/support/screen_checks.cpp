@@ -45,10 +45,10 @@ std::string RowText(int row, int first, int last) {
   const ui::Cell want{ch, ui::Attr(foreground, background)};
   for (int row = top; row <= bottom; ++row)
     for (int column = left; column <= right; ++column)
-      if (!(ui::TheScreen().At(column, row) == want))
+      if (!(screen.At(column, row) == want))
         return ::testing::AssertionFailure()
                << "column " << column << " row " << row << ": got "
-               << Describe(ui::TheScreen().At(column, row)) << ", want " << Describe(want);
+               << Describe(screen.At(column, row)) << ", want " << Describe(want);
   return ::testing::AssertionSuccess();
 }
 

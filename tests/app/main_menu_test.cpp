@@ -1,11 +1,15 @@
 #include "app/main_menu.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "app/prompt_text.h"
 #include "app/screens.h"
 #include "support/screen_checks.h"
-#include "ui/menu.h"
+#include "ui/keyboard.h"
 #include "ui/windows.h"
 
 namespace {
@@ -13,36 +17,188 @@ namespace {
 using checks::AreaIs;
 using checks::TextAt;
 
-class MainMenuTest : public checks::ToolkitTest {};
+const char* const kItems[] = {"Create / Colorize new prompt", "Save Tavrin! file to disk",
+                              "Merge prompt with Autoexec.bat", "Help with Tavrin!", "Quit - Return to DOS"};
 
-TEST_F(MainMenuTest, MenuWindowStandsWhereTheScreenTableSaysWithTheFirstItemHighlighted) {
+// Runs in an empty directory of its own, so a test can tell that nothing was written.
+class MainMenuTest : public checks::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("tavrin-menu-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+    ToolkitTest::TearDown();
+  }
+  bool DirectoryIsEmpty() const { return std::filesystem::is_empty(dir_); }
+
+  // The main menu as shown, with item `highlighted` (1-based) under the bar.
+  static ::testing::AssertionResult IsMainMenu(const ui::Screen& s, int highlighted) {
+    if (auto r = AreaIs(s, 18, 8, 62, 8, 0xDF, 12, 1); !r) return r;
+    if (auto r = TextAt(s, 29, 9, "Tavrin! v1.5\xE1 Main Menu", 15, 1); !r) return r;
+    if (auto r = AreaIs(s, 18, 10, 62, 10, 0xC4, 12, 1); !r) return r;
+    for (int i = 1; i <= 5; ++i) {
+      std::string text = std::to_string(i) + " " + kItems[i - 1];
+      text.resize(32, ' ');
+      const bool on = i == highlighted;
+      if (auto r = TextAt(s, 24, 11 + i, on ? "\x10" : " ", 12, 1); !r) return r;
+      if (auto r = TextAt(s, 25, 11 + i, text, on ? 15 : 7, on ? 4 : 1); !r) return r;
+    }
+    if (auto r = AreaIs(s, 17, 9, 17, 19, 0xDB, 8, 0); !r) return r;
+    return AreaIs(s, 18, 19, 60, 19, 0xDB, 8, 0);
+  }
+
+  static ::testing::AssertionResult IsNoPromptBox(const ui::Screen& s) {
+    if (auto r = TextAt(s, 5, 10, "\xD5" + std::string(29, '\xCD') + "\xB8", 15, 4); !r) return r;
+    if (auto r = TextAt(s, 5, 15, "\xD4" + std::string(29, '\xCD') + "\xBE", 15, 4); !r) return r;
+    if (auto r = AreaIs(s, 5, 11, 5, 14, 0xB3, 15, 4); !r) return r;
+    if (auto r = AreaIs(s, 35, 11, 35, 14, 0xB3, 15, 4); !r) return r;
+    if (auto r = TextAt(s, 6, 12, "     No Prompt Defined!      ", 15, 4); !r) return r;
+    if (auto r = TextAt(s, 6, 14, "         ", 15, 4); !r) return r;
+    if (auto r = TextAt(s, 15, 14, "Hit Any Key", 0, 4); !r) return r;
+    return TextAt(s, 26, 14, "         ", 15, 4);
+  }
+
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(MainMenuTest, StartShowsTitleThenFrameAndMenuAndQuitPutsTheUsersScreenBack) {
+  // Something of the user's on the screen, and a cursor, before the start.
+  WriteAtPos(1, 1, 7, 0, "C:\\>");
+  ui::TheScreen().cursor = ui::Cursor{5, 1, ui::CursorShape::Underline, true};
+  const ui::Screen before = ui::TheScreen();
+  PromptText = "left over";
+
+  keys.Extended(
+      ui::scan::kF1);  // a key without a character ends the title; its scan code (59, ';') is ignored
   keys.Type("5");
-  SaveScreen(1);
+  EXPECT_EQ(RunTavrin(), 0);
+
+  EXPECT_EQ(ui::TheScreen(), before);
+  EXPECT_TRUE(PromptText.empty());
+  EXPECT_EQ(ui::OpenWindowCount(), 0);
+  ASSERT_EQ(keys.shown.size(), 2u);  // the pending code is read without a wait
+  EXPECT_TRUE(TextAt(keys.shown[0], 28, 8, "Tavrin! v1.5\xE1 by Quennick", 15, 1));
+  ASSERT_TRUE(IsMainMenu(keys.shown[1], 1));
+  // Outside the menu window the frame stands.
+  EXPECT_TRUE(TextAt(keys.shown[1], 28, 1, "Tavrin! v1.5\xE1 by Quennick", 11, 1));
+  EXPECT_TRUE(AreaIs(keys.shown[1], 1, 2, 80, 7, 0xB1, 15, 1));
+  EXPECT_TRUE(AreaIs(keys.shown[1], 1, 20, 80, 25, 0xB1, 15, 1));
+}
+
+TEST_F(MainMenuTest, WritersWithoutAPromptShowTheNoPromptBoxTouchNoFileAndKeepTheHighlight) {
+  keys.Type(" ");
+  keys.Type("2x");          // Save: the box, any key
+  keys.Type("3x");          // Merge: the box, any key
+  keys.Key(ui::key::kEsc);  // Esc acts on the highlighted item: Merge again
+  keys.Type("x");
+  keys.Extended(ui::scan::kEnd);  // the highlight to Quit
+  keys.Key(ui::key::kEsc);        // and Esc quits
+  EXPECT_EQ(RunTavrin(), 0);
+
+  ASSERT_EQ(keys.shown.size(), 9u);
+  EXPECT_TRUE(IsNoPromptBox(keys.shown[2]));
+  EXPECT_TRUE(IsMainMenu(keys.shown[3], 2));
+  EXPECT_TRUE(IsNoPromptBox(keys.shown[4]));
+  EXPECT_TRUE(IsMainMenu(keys.shown[5], 3));
+  EXPECT_TRUE(IsNoPromptBox(keys.shown[6]));
+  EXPECT_TRUE(IsMainMenu(keys.shown[7], 3));
+  EXPECT_TRUE(IsMainMenu(keys.shown[8], 5));
+  // The box sits over the frame: everything else is the frame, and it is gone again afterwards.
+  EXPECT_TRUE(AreaIs(keys.shown[2], 1, 2, 4, 25, 0xB1, 15, 1));
+  EXPECT_TRUE(AreaIs(keys.shown[2], 5, 16, 16, 25, 0xB1, 15, 1));
+  EXPECT_TRUE(DirectoryIsEmpty());
+}
+
+class ScreensTest : public checks::ToolkitTest {};
+
+TEST_F(ScreensTest, TitleScreenPictureAndTheRedBackgroundItLeaves) {
+  keys.Type("x");
+  ShowTitleScreen();
+  ASSERT_EQ(keys.shown.size(), 1u);
+  const ui::Screen& s = keys.shown[0];
+  EXPECT_TRUE(AreaIs(s, 1, 1, 80, 6, 0xB0, 15, 4));
+  EXPECT_TRUE(AreaIs(s, 1, 18, 80, 25, 0xB0, 15, 4));
+  EXPECT_TRUE(AreaIs(s, 1, 7, 9, 17, 0xB0, 15, 4));
+  EXPECT_TRUE(AreaIs(s, 71, 7, 80, 17, 0xB0, 15, 4));
+  EXPECT_TRUE(TextAt(s, 10, 7, "\xD5" + std::string(59, '\xCD') + "\xB8", 14, 1));
+  EXPECT_TRUE(TextAt(s, 10, 17, "\xD4" + std::string(59, '\xCD') + "\xBE", 14, 1));
+  EXPECT_TRUE(AreaIs(s, 10, 8, 10, 16, 0xB3, 14, 1));
+  EXPECT_TRUE(AreaIs(s, 70, 8, 70, 16, 0xB3, 14, 1));
+  struct Line {
+    int row, column, fg;
+    const char* text;
+  };
+  const Line lines[] = {{8, 28, 15, "Tavrin! v1.5\xE1 by Quennick"},
+                        {10, 23, 14, "PC/DOS Utility to Change That Drab"},
+                        {11, 26, 14, "Prompt To Something Exciting!"},
+                        {14, 34, 14, "April 1, 1991"},
+                        {16, 26, 0, "Hit Any Key To Enter Tavrin!"}};
+  for (const Line& line : lines) {
+    const int last = line.column + static_cast<int>(std::string(line.text).size()) - 1;
+    EXPECT_TRUE(TextAt(s, line.column, line.row, line.text, line.fg, 1));
+    EXPECT_TRUE(AreaIs(s, 11, line.row, line.column - 1, line.row, ' ', 14, 1)) << line.row;
+    EXPECT_TRUE(AreaIs(s, last + 1, line.row, 69, line.row, ' ', 14, 1)) << line.row;
+  }
+  for (int row : {9, 12, 13, 15}) EXPECT_TRUE(AreaIs(s, 11, row, 69, row, ' ', 14, 1)) << row;
+
+  EXPECT_TRUE(AreaIs(1, 1, 80, 25, 0xB0, 15, 4));
+  EXPECT_EQ(ui::OpenWindowCount(), 0);
+}
+
+TEST_F(ScreensTest, FrameRepaintsEveryCellAndLeavesAnOpenWindowOnTheStack) {
+  FillArea(1, 1, 80, 25, 2, 3, 'x');
+  OpenWindow(20, 5, 60, 10, 15, 4, 3);
   DrawScreenFrame();
-  // Show the menu but look at what was presented while it waited for the key.
-  MenuDefinition menu;
-  InitMenuDefinition(menu);
-  menu.Title = "Tavrin! v1.5\xE1 Main Menu";
-  const char* items[] = {"Create / Colorize new prompt", "Save Tavrin! file to disk", "Merge prompt with Autoexec.bat",
-                         "Help with Tavrin!", "Quit - Return to DOS"};
-  for (int i = 0; i < 5; ++i) menu.Items[i] = items[i];
-  menu.ItemCount = 5;
-  std::int16_t pick = 1, exitResult = -1;
-  ShowMenu(menu, 1, pick, exitResult);
-  EXPECT_EQ(pick, 5);
-  EXPECT_EQ(exitResult, 0);
-  ui::TheScreen() = keys.lastPresented;
-  EXPECT_TRUE(AreaIs(18, 8, 62, 8, 0xDF, 12, 1));
-  EXPECT_TRUE(TextAt(29, 9, "Tavrin! v1.5\xE1 Main Menu", 15, 1));
-  EXPECT_TRUE(AreaIs(18, 10, 62, 10, 0xC4, 12, 1));
-  EXPECT_TRUE(TextAt(24, 12, "\x10", 12, 1));
-  EXPECT_TRUE(TextAt(25, 12, "1 Create / Colorize new prompt  ", 15, 4));
-  EXPECT_TRUE(TextAt(25, 16, "5 Quit - Return to DOS          ", 7, 1));
-  EXPECT_TRUE(AreaIs(17, 9, 17, 19, 0xDB, 8, 0));
-  EXPECT_TRUE(AreaIs(18, 19, 60, 19, 0xDB, 8, 0));
-  EXPECT_TRUE(AreaIs(61, 19, 62, 19, 0xB1, 15, 1));
-  EXPECT_TRUE(AreaIs(63, 8, 63, 18, 0xB1, 15, 1));
-  EXPECT_TRUE(AreaIs(18, 17, 62, 18, ' ', 7, 1));
+  EXPECT_TRUE(AreaIs(1, 1, 27, 1, ' ', 15, 1));
+  EXPECT_TRUE(TextAt(28, 1, "Tavrin! v1.5\xE1 by Quennick", 11, 1));
+  EXPECT_TRUE(AreaIs(53, 1, 80, 1, ' ', 15, 1));
+  EXPECT_TRUE(AreaIs(1, 2, 80, 25, 0xB1, 15, 1));
+  EXPECT_EQ(ui::OpenWindowCount(), 1);
+  CloseWindow();
+  EXPECT_TRUE(AreaIs(20, 5, 60, 10, 'x', 2, 3));
+  EXPECT_TRUE(AreaIs(1, 2, 19, 25, 0xB1, 15, 1));
+}
+
+TEST_F(ScreensTest, ErrorBoxShowsEachMessageCentredAndPutsTheScreenBack) {
+  struct Case {
+    const char* message;
+    int first, last;
+  };
+  const Case cases[] = {{"Illegal File Name. I/O Error.", 26, 54},
+                        {"Your AUTOEXEC File Could Not Be Found", 22, 58},
+                        {"The File TAVRIN!.DOC Is Missing", 25, 55}};
+  for (const Case& c : cases) {
+    DrawScreenFrame();
+    WriteAtPos(5, 10, 15, 0, "an input line under the box");
+    ui::TheScreen().cursor = ui::Cursor{30, 10, ui::CursorShape::Block, true};
+    const ui::Screen before = ui::TheScreen();
+    keys.shown.clear();
+    keys.Type("x");
+    ShowErrorBox(c.message);
+    EXPECT_EQ(ui::TheScreen(), before) << c.message;
+    ASSERT_EQ(keys.shown.size(), 1u);
+    const ui::Screen& s = keys.shown[0];
+    EXPECT_TRUE(TextAt(s, 20, 5, "\xD6" + std::string(39, '\xC4') + "\xB7", 15, 4));
+    EXPECT_TRUE(TextAt(s, 20, 10, "\xD3" + std::string(39, '\xC4') + "\xBD", 15, 4));
+    EXPECT_TRUE(AreaIs(s, 20, 6, 20, 9, 0xBA, 15, 4));
+    EXPECT_TRUE(AreaIs(s, 60, 6, 60, 9, 0xBA, 15, 4));
+    EXPECT_TRUE(AreaIs(s, 21, 6, 59, 6, ' ', 15, 4));
+    EXPECT_TRUE(AreaIs(s, 21, 8, 59, 8, ' ', 15, 4));
+    EXPECT_TRUE(TextAt(s, c.first, 7, c.message, 11, 4)) << c.message;
+    EXPECT_EQ(c.last - c.first + 1, static_cast<int>(std::string(c.message).size()));
+    EXPECT_TRUE(AreaIs(s, 21, 7, c.first - 1, 7, ' ', 15, 4));
+    EXPECT_TRUE(AreaIs(s, c.last + 1, 7, 59, 7, ' ', 15, 4));
+    EXPECT_TRUE(TextAt(s, 35, 9, "Hit Any Key", 0, 4));
+    EXPECT_TRUE(AreaIs(s, 1, 2, 19, 9, 0xB1, 15, 1));
+    EXPECT_TRUE(AreaIs(s, 1, 11, 19, 25, 0xB1, 15, 1));
+    EXPECT_TRUE(AreaIs(s, 61, 2, 80, 25, 0xB1, 15, 1));
+  }
 }
 
 }  // namespace

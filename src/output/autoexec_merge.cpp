@@ -1,4 +1,23 @@
 #include "output/autoexec_merge.h"
 
-// Not built yet.
-void MergeIntoAutoexec() {}
+#include <string>
+
+#include "app/prompt_text.h"
+#include "app/screens.h"
+#include "runtime/dos_path.h"
+#include "ui/field.h"
+
+void MergeIntoAutoexec() {
+  std::string location;
+  ReadField(5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3, location);
+  // Any failure to open the file, or to find its logical end, leaves it untouched and shows the box.
+  rt::TextFile file;
+  if (rt::OpenForAppend(file, rt::HostPath(location + "AUTOEXEC.BAT")) != 0) {
+    ShowErrorBox("Your AUTOEXEC File Could Not Be Found");
+  } else {
+    rt::WriteLine(file, "REM Placed here by Tavrin!");
+    rt::WriteLine(file, "PROMPT " + PromptText);
+    rt::CloseTextFile(file);
+  }
+  DrawScreenFrame();
+}

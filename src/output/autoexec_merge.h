@@ -1,4 +1,7 @@
-// Appends the prompt's two lines at the logical end of AUTOEXEC.BAT.
+// Appends the prompt's two lines at the logical end of AUTOEXEC.BAT (the file is opened with
+// rt::OpenForAppend, runtime/text_file.h).
 #pragma once
+
+#include "runtime/text_file.h"
 
 void MergeIntoAutoexec();

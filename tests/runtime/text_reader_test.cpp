@@ -1,0 +1,210 @@
+#include "runtime/text_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/file_faults.h"
+#include "runtime/host_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using files::Call;
+using files::Fault;
+using files::WriteBytes;
+using ::testing::ExitedWithCode;
+using Lines = std::vector<std::string>;
+
+// Each test in a fresh current directory of its own, with the real host calls.
+class TextReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { rt::ResetIo(); }
+  void TearDown() override { rt::ResetIo(); }
+
+  // Every line of the file, asking for the end of the text twice before each read (the test consumes
+  // nothing, so asking again must not change what follows).
+  static Lines ReadAll(const std::string& bytes) {
+    WriteBytes("TEXT.TXT", bytes);
+    rt::TextReader reader;
+    EXPECT_EQ(rt::OpenForReading(reader, "TEXT.TXT"), 0);
+    Lines lines;
+    std::string line;
+    while (!rt::AtEndOfText(reader) && !rt::AtEndOfText(reader)) {
+      rt::ReadLine(reader, line);
+      lines.push_back(line);
+    }
+    rt::Close(reader);
+    return lines;
+  }
+
+  files::ScopedTempDir dir_;
+};
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  Lines lines;
+};
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+  std::string s;
+  for (std::size_t i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+std::vector<LineCase> LineCases() {
+  const std::string a160(160, 'a'), a200(200, 'a');
+  // Three lines of 159 characters with CR LF take 483 bytes; a line of 28 more puts its CR in the last
+  // byte of the first buffer fill and its LF in the first byte of the next.
+  const std::string l159(159, 'x'), l28(28, 'y');
+  return {
+      {"empty file", "", {}},
+      {"ctrl-z first",
+       "\x1A"
+       "abc\r\n",
+       {}},
+      {"cr lf lines", "one\r\ntwo\r\n", {"one", "two"}},
+      {"last line without line end", "one\r\ntwo", {"one", "two"}},
+      {"cr only lines", "one\rtwo\rthree\r", {"one", "two", "three"}},
+      {"empty lines take a line each", "\r\n\r\nx\r\n", {"", "", "x"}},
+      {"cr cr lf: an empty line between", "a\r\r\nb", {"a", "", "b"}},
+      {"lf after cr lf is an ordinary byte", "a\r\n\nb\r\n", {"a", "\nb"}},
+      {"lf before cr is an ordinary byte", "a\n\r\nb", {"a\n", "b"}},
+      {"lf only: one line of the first 160 bytes, rest skipped",
+       Repeat("ab\n", 100),
+       {Repeat("ab\n", 100).substr(0, 160)}},
+      {"ctrl-z mid-line ends the text",
+       "ab\x1A"
+       "cd\r\nef\r\n",
+       {"ab"}},
+      {"ctrl-z right after a line end",
+       "ab\r\n\x1A"
+       "cd\r\n",
+       {"ab"}},
+      {"ctrl-z between cr and lf", "ab\r\x1A\ncd\r\n", {"ab"}},
+      {"line of exactly 160", a160 + "\r\nz", {a160, "z"}},
+      {"line of 200 cut to 160, rest skipped", a200 + "\r\nz\r\n", {a160, "z"}},
+      {"long line ended by ctrl-z in its skipped part",
+       std::string(165, 'a') + "\x1A"
+                               "z\r\n",
+       {a160}},
+      {"long line without a line end", a200, {a160}},
+      {"very long line skipped through the buffer",
+       std::string(100000, 'q') + "\r\nnext\r\n",
+       {std::string(160, 'q'), "next"}},
+      {"cr and lf on either side of a buffer fill",
+       Repeat(l159 + "\r\n", 3) + l28 + "\r\nz",
+       {l159, l159, l159, l28, "z"}},
+      {"control and high bytes are kept", "\x07\x08\t\x1B[2J\xE1\xFF\r\n", {"\x07\x08\t\x1B[2J\xE1\xFF"}},
+  };
+}
+
+TEST_F(TextReaderTest, LinesFollowTheLineRules) {
+  for (const LineCase& c : LineCases()) EXPECT_EQ(ReadAll(c.bytes), c.lines) << c.name;
+}
+
+// The same rules must hold whatever number of bytes each host read returns.
+std::size_t readLimit = 1;
+ssize_t ShortRead(int fd, void* buffer, size_t count) {
+  return ::read(fd, buffer, std::min(count, readLimit));
+}
+
+TEST_F(TextReaderTest, LinesFollowTheLineRulesWithShortReads) {
+  for (std::size_t limit : {1u, 2u, 7u}) {
+    readLimit = limit;
+    rt::Io().read = ShortRead;
+    for (const LineCase& c : LineCases())
+      EXPECT_EQ(ReadAll(c.bytes), c.lines) << c.name << ", reads of " << limit;
+  }
+}
+
+TEST_F(TextReaderTest, OpenFindsANameThatDiffersOnlyInCase) {
+  WriteBytes("tavrin!.doc", "lower\r\n");
+  fs::create_directory("Sub");
+  WriteBytes("Sub/Help.Txt", "nested\r\n");
+  rt::TextReader reader;
+  std::string line;
+
+  ASSERT_EQ(rt::OpenForReading(reader, "TAVRIN!.DOC"), 0);
+  rt::ReadLine(reader, line);
+  EXPECT_EQ(line, "lower");
+  rt::Close(reader);
+
+  ASSERT_EQ(rt::OpenForReading(reader, "Sub/HELP.TXT"), 0);
+  rt::ReadLine(reader, line);
+  EXPECT_EQ(line, "nested");
+  rt::Close(reader);
+}
+
+TEST_F(TextReaderTest, OpenPrefersTheExactName) {
+  WriteBytes("tavrin!.doc", "lower\r\n");
+  WriteBytes("TAVRIN!.DOC", "exact\r\n");
+  rt::TextReader reader;
+  std::string line;
+  ASSERT_EQ(rt::OpenForReading(reader, "TAVRIN!.DOC"), 0);
+  rt::ReadLine(reader, line);
+  EXPECT_EQ(line, "exact");
+  rt::Close(reader);
+}
+
+TEST_F(TextReaderTest, FailedOpensGiveTheirErrorAndLeaveNothingOpen) {
+  rt::TextReader reader;
+  EXPECT_EQ(rt::OpenForReading(reader, "NONE.TXT"), ENOENT);
+  EXPECT_EQ(rt::OpenForReading(reader, "NODIR/NONE.TXT"), ENOENT);
+
+  // A directory opens on the host, but is no file to read, as on DOS.
+  fs::create_directory("TAVRIN!.DOC");
+  EXPECT_NE(rt::OpenForReading(reader, "TAVRIN!.DOC"), 0);
+  EXPECT_EQ(reader.fd, -1);
+
+  WriteBytes("LOCKED.TXT", "x\r\n");
+  files::InstallCountedIo(Fault{Call::Open, 1, EACCES});
+  EXPECT_EQ(rt::OpenForReading(reader, "LOCKED.TXT"), EACCES);
+  EXPECT_EQ(reader.fd, -1);
+  rt::Close(reader);  // closing a reader that never opened does nothing
+}
+
+// Opens a file, plans the fault, runs the action and checks (in the death test) the report and exit code.
+void OpenThenFail(const std::string& bytes, Fault fault, void (*action)(rt::TextReader&)) {
+  files::WithStdoutOnStderr([&] {
+    WriteBytes("TEXT.TXT", bytes);
+    rt::TextReader reader;
+    if (rt::OpenForReading(reader, "TEXT.TXT") != 0) std::_Exit(0);
+    files::InstallCountedIo(fault);
+    action(reader);
+    std::_Exit(0);
+  });
+}
+
+void TestEnd(rt::TextReader& r) {
+  rt::AtEndOfText(r);
+}
+void ReadOneLine(rt::TextReader& r) {
+  std::string line;
+  rt::ReadLine(r, line);
+}
+void CloseReader(rt::TextReader& r) {
+  rt::Close(r);
+}
+
+TEST_F(TextReaderTest, ErrorsAfterTheOpenEndTheProgramWithTheReport) {
+  EXPECT_EXIT(OpenThenFail("a\r\n", Fault{Call::Read, 1, EIO}, TestEnd), ExitedWithCode(162),
+              "Runtime error 162 at 1000:0300\\.\r\n");
+  EXPECT_EXIT(OpenThenFail("a\r\n", Fault{Call::Read, 1, EIO}, ReadOneLine), ExitedWithCode(162),
+              "Runtime error 162 at 1000:0200\\.\r\n");
+  EXPECT_EXIT(OpenThenFail("a\r\n", Fault{Call::Close, 1, EBADF}, CloseReader), ExitedWithCode(EBADF),
+              "Runtime error 009 at 1000:0400\\.\r\n");
+  // A read that fails partway through a long line, after the first buffer fill, is reported too.
+  EXPECT_EXIT(OpenThenFail(std::string(5000, 'a') + "\r\n", Fault{Call::Read, 2, EIO}, ReadOneLine),
+              ExitedWithCode(162), "Runtime error 162 at 1000:0200\\.\r\n");
+}
+
+}  // namespace

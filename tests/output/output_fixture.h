@@ -1,0 +1,59 @@
+// Shared set-up of the writer tests: the headless toolkit, a fresh current directory, a prompt.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/prompt_text.h"
+#include "runtime/file_faults.h"
+#include "runtime/host_io.h"
+#include "support/screen_checks.h"
+
+namespace output_tests {
+
+class OutputTest : public checks::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    PromptText = "$P$G";
+  }
+  void TearDown() override {
+    rt::ResetIo();
+    PromptText.clear();
+    ToolkitTest::TearDown();
+  }
+  files::ScopedTempDir dir;
+};
+
+// A prompt of the length: "$P$G" repeated, cut.
+inline std::string PromptOfLength(std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += "$P$G";
+  return text.substr(0, length);
+}
+
+// The input box of frame style 3, white on black, with the prompt and the field's text on row 10.
+inline ::testing::AssertionResult FieldBoxIs(const ui::Screen& screen, int right, std::string_view prompt,
+                                             std::string_view text, int fieldLength) {
+  const int fieldColumn = 6 + static_cast<int>(prompt.size());
+  std::string field(text);
+  field.resize(static_cast<std::size_t>(fieldLength), '\xFA');
+  const std::string across(static_cast<std::size_t>(right - 6), '\xC4');
+  for (const auto& result : {
+           checks::TextAt(screen, 5, 9, "\xD6" + across + "\xB7", 15, 0),
+           checks::TextAt(screen, 5, 10, "\xBA", 15, 0),
+           checks::TextAt(screen, 6, 10, prompt, 15, 0),
+           checks::TextAt(screen, fieldColumn, 10, field, 0, 7),
+           checks::TextAt(screen, fieldColumn + fieldLength, 10, "\xBA", 15, 0),
+           checks::TextAt(screen, 5, 11, "\xD3" + across + "\xBD", 15, 0),
+       })
+    if (!result) return result;
+  return ::testing::AssertionSuccess();
+}
+
+// The frame is back: the header bar and the shaded background with nothing over it.
+inline ::testing::AssertionResult FrameIsBack() {
+  return checks::AreaIs(1, 2, 80, 25, 0xB1, 15, 1);
+}
+
+}  // namespace output_tests

@@ -1,4 +1,130 @@
 #include "prompt/composer.h"
 
-// Not built yet.
-void ComposePrompt() {}
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/prompt_text.h"
+#include "app/screens.h"
+#include "prompt/color_chooser.h"
+#include "prompt/message.h"
+#include "ui/field.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 14> kComposerItems{
+    "Add full date to prompt",
+    "Add only day of week to prompt",
+    "Add full time to prompt",
+    "Add only hour & minute to prompt",
+    "Add current drive/directory to prompt",
+    "Add only current drive to prompt",
+    "Add beep to prompt",
+    "Add personal message to prompt",
+    "Add Dos version to prompt",
+    "Add carriage return to prompt",
+    "Add \">\" to prompt",
+    "Add \"<\" to prompt",
+    "Colorize Prompt",
+    "Configuration Complete",
+};
+
+enum Pick : std::int16_t {
+  kFullDate = 1,
+  kDayOfWeek,
+  kFullTime,
+  kHourMinute,
+  kDriveDirectory,
+  kDrive,
+  kBeep,
+  kPersonalMessage,
+  kDosVersion,
+  kCarriageReturn,
+  kGreaterThan,
+  kLessThan,
+  kColorize,
+  kComplete,
+};
+
+constexpr std::uint8_t kMenuInWindow = 1;
+constexpr int kMessageLength = 50;
+
+MenuDefinition ComposerDefinition;
+
+// The message, a blank and, if asked for, a line break. The question offers the previous answer of this run.
+void AddPersonalMessage(bool& carriageReturn) {
+  std::string message;
+  ReadField(5, 10, kMessageLength, "Personal Message \xFE> ", 3, message);
+  ReadYesNo(6, 14, "Add Carriage Return After Message? ", 2, carriageReturn);
+  AppendToPrompt(BatchSafeMessage(message) + " ");
+  if (carriageReturn) AppendToPrompt("$_");
+  DrawScreenFrame();
+}
+
+}  // namespace
+
+void ComposePrompt() {
+  InitMenuDefinition(ComposerDefinition);
+  FillArea(1, 25, 80, 25, 15, 4, ' ');
+  WriteCentered(25, 15, 4, "Choose Items In Order That They Will Appear");
+  ComposerDefinition.Title = "Configure DOS Prompt";
+  for (std::size_t i = 0; i < kComposerItems.size(); ++i) ComposerDefinition.Items[i] = kComposerItems[i];
+  ComposerDefinition.ItemCount = static_cast<std::int16_t>(kComposerItems.size());
+
+  std::int16_t pick = 1;
+  std::int16_t exitResult = 0;
+  bool carriageReturn = false;  // the first question of a run offers "N"
+  for (;;) {
+    ShowMenu(ComposerDefinition, kMenuInWindow, pick, exitResult);
+    switch (pick) {
+      case kFullDate:
+        AppendToPrompt("$D ");
+        break;
+      case kDayOfWeek:
+        AppendToPrompt("$D$H$H$H$H$H$H$H$H$H$H ");
+        break;
+      case kFullTime:
+        AppendToPrompt("$T ");
+        break;
+      case kHourMinute:
+        AppendToPrompt("$T$H$H$H$H$H$H ");
+        break;
+      case kDriveDirectory:
+        AppendToPrompt("$P ");
+        break;
+      case kDrive:
+        AppendToPrompt("$N ");
+        break;
+      case kBeep:
+        AppendToPrompt("\x07");
+        break;
+      case kPersonalMessage:
+        AddPersonalMessage(carriageReturn);
+        break;
+      case kDosVersion:
+        AppendToPrompt("$V ");
+        break;
+      case kCarriageReturn:
+        AppendToPrompt("$_");
+        break;
+      case kGreaterThan:
+        AppendToPrompt("$G");
+        break;
+      case kLessThan:
+        AppendToPrompt("$l");
+        break;
+      case kColorize:
+        ChooseColor();
+        break;
+      case kComplete:
+        AppendToPrompt("$e[0;37m");
+        FillArea(1, 25, 80, 25, 15, 1, 0xB1);
+        return;
+      default:
+        break;
+    }
+  }
+}

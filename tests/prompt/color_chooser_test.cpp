@@ -1,0 +1,73 @@
+#include "prompt/color_chooser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "prompt_fixture.h"
+#include "ui/windows.h"
+
+namespace {
+
+using namespace prompt_tests;
+
+class ColorChooser : public PromptTest {};
+
+TEST_F(ColorChooser, EachLetterInEitherCaseAppendsItsSequence) {
+  const char* sequences[] = {"$e[0;34m", "$e[0;32m", "$e[0;36m", "$e[0;31m", "$e[0;35m",
+                             "$e[0;33m", "$e[1;30m", "$e[1;34m", "$e[1;32m", "$e[1;36m",
+                             "$e[1;31m", "$e[1;35m", "$e[1;33m", "$e[1;37m"};
+  for (int i = 0; i < 14; ++i) {
+    for (char letter : {static_cast<char>('A' + i), static_cast<char>('a' + i)}) {
+      SCOPED_TRACE(std::string(1, letter));
+      PromptText = "$P ";
+      Script(keys, std::string(1, letter));
+      ChooseColor();
+      EXPECT_EQ(PromptText, std::string("$P ") + sequences[i]);
+      EXPECT_EQ(ui::OpenWindowCount(), 0);
+    }
+  }
+}
+
+TEST_F(ColorChooser, KeysOtherThanItsLettersMoveOrDoNothing) {
+  const struct {
+    const char* name;
+    std::string script;
+    std::string want;
+  } cases[] = {
+      {"Esc takes the highlighted Blue", "\x1b", "$e[0;34m"},
+      {"Enter takes Blue", "\r", "$e[0;34m"},
+      {"O to Z do nothing", "OoPZz\r", "$e[0;34m"},
+      {"Down twice then Esc", std::string{kDown, kDown, kEsc}, "$e[0;36m"},
+      {"Up wraps to White", std::string{kUp, kEnter}, "$e[1;37m"},
+      {"End is White, Home back to Blue", std::string{kEnd, kHome, kEnter}, "$e[0;34m"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PromptText.clear();
+    Script(keys, c.script);
+    ChooseColor();
+    EXPECT_EQ(PromptText, c.want);
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+  }
+}
+
+TEST_F(ColorChooser, TheCutToTheLimit) {
+  PromptText = std::string(157, 'x');
+  Script(keys, "N");
+  ChooseColor();
+  EXPECT_EQ(PromptText, std::string(157, 'x') + "$e[");
+  Script(keys, "A");
+  ChooseColor();
+  EXPECT_EQ(PromptText, std::string(157, 'x') + "$e[");
+}
+
+TEST_F(ColorChooser, ScreenIsAsBeforeOnceItReturns) {
+  const ui::Screen before = ui::TheScreen();
+  Script(keys, "k");
+  ChooseColor();
+  EXPECT_EQ(ui::TheScreen(), before);
+  EXPECT_EQ(PromptText, "$e[1;31m");
+}
+
+}  // namespace

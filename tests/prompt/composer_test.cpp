@@ -1,0 +1,280 @@
+#include "prompt/composer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "prompt_fixture.h"
+#include "ui/windows.h"
+
+namespace {
+
+using checks::AreaIs;
+using checks::TextAt;
+using namespace prompt_tests;
+
+const std::string kReset = "$e[0;37m";
+
+struct PickCase {
+  const char* name;
+  std::string before;  // PromptText when the run starts
+  std::string script;  // every key of the run, up to and including the one that ends it
+  std::string want;    // PromptText after the run
+};
+
+class ComposerPicks : public PromptTest {
+ protected:
+  // Runs the composer on the script; a run that waits for more keys than the script has fails.
+  void Run(const std::string& script) {
+    Script(keys, script);
+    try {
+      ComposePrompt();
+    } catch (const ui::OutOfInput&) {
+      ADD_FAILURE() << "the run did not end with its script";
+    }
+    EXPECT_EQ(keys.PendingEvents(), 0u) << "the run ended before its last key";
+    keys.DiscardInput();
+    EXPECT_EQ(ui::OpenWindowCount(), 0);
+  }
+};
+
+TEST_F(ComposerPicks, EachSequenceAppendsItsPiecesInPickOrder) {
+  const PickCase cases[] = {
+      {"complete at once", "", "N", kReset},
+      {"lower-case n completes too", "", "n", kReset},
+      {"Esc at the start picks the highlighted first item", "", "\x1bN", "$D " + kReset},
+      {"full date", "", "AN", "$D " + kReset},
+      {"day of week", "", "bN", "$D$H$H$H$H$H$H$H$H$H$H " + kReset},
+      {"full time", "", "CN", "$T " + kReset},
+      {"hour and minute", "", "dN", "$T$H$H$H$H$H$H " + kReset},
+      {"drive and directory", "", "EN", "$P " + kReset},
+      {"drive", "", "fN", "$N " + kReset},
+      {"beep is the bell byte alone", "", "GN", "\x07" + kReset},
+      {"DOS version", "", "iN", "$V " + kReset},
+      {"carriage return", "", "JN", "$_" + kReset},
+      {"greater than", "", "kN", "$G" + kReset},
+      {"less than is written lower-case", "", "LN", "$l" + kReset},
+      {"the same item twice", "", "GGN", "\x07\x07" + kReset},
+      {"several in pick order", "", "EkJaN", "$P $G$_$D " + kReset},
+      {"O to Z do nothing, then Enter picks the first item", "", "OPQRSTUVWXYZopqrstuvwxyz\rN",
+       "$D " + kReset},
+      {"digits do nothing", "", "1234567890\rN", "$D " + kReset},
+      {"Down Down Enter picks the third item", "", std::string{kDown, kDown, kEnter} + "N", "$T " + kReset},
+      {"Up from the first wraps to the last", "", std::string{kUp, kEnter}, kReset},
+      {"End then Enter completes", "", std::string{kEnd, kEnter}, kReset},
+      {"Right and Space move on, Left moves back", "", std::string{kRight, ' ', ' ', kLeft, kEnter} + "N",
+       "$T " + kReset},
+      {"the pick is kept: Esc repeats the last item", "", "E\x1b\x1bN", "$P $P $P " + kReset},
+      {"Home after a pick goes back to the first item", "", std::string{'E', kHome, kEnter} + "N",
+       "$P $D " + kReset},
+      {"a second run continues the first", "$D " + kReset, "CN", "$D " + kReset + "$T " + kReset},
+      // The 160-character cut.
+      {"a code cut partway, the reset lost", std::string(158, 'x'), "AN", std::string(158, 'x') + "$D"},
+      {"the reset cut partway", std::string(155, 'x'), "N", std::string(155, 'x') + "$e[0;"},
+      {"nothing more once full", std::string(160, 'x'), "ABCDEFGHIJKLGhi\rYMaN", std::string(160, 'x')},
+      {"a full prompt is not grown by the bell", std::string(160, 'x'), "GN", std::string(160, 'x')},
+  };
+  for (const PickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PromptText = c.before;
+    Run(c.script);
+    EXPECT_EQ(PromptText, c.want);
+  }
+}
+
+TEST_F(ComposerPicks, PersonalMessageWithItsQuestion) {
+  const PickCase cases[] = {
+      {"two letters with yes append five characters", "", "HHi\rYN", "Hi $_" + kReset},
+      {"two letters with no", "", "HHi\rnN", "Hi " + kReset},
+      {"the first question offers N, so Enter means no", "", "HHi\r\rN", "Hi " + kReset},
+      {"Esc in the question keeps the offered N", "", "HHi\r\x1bN", "Hi " + kReset},
+      {"a later question offers the previous yes", "", "HHi\ryHYo\r\rN", "Hi $_Yo $_" + kReset},
+      {"a later question offers the previous no", "", "HHi\rNHYo\r\rN", "Hi Yo " + kReset},
+      {"each run's first question offers N again", "", "HHi\rYN", "Hi $_" + kReset},
+      {"Esc in the field leaves it empty; the blank and the question still come", "", "Habc\x1bYN",
+       " $_" + kReset},
+      {"Enter on an empty field", "", "H\rNN", " " + kReset},
+      {"redirection, pipe and percent are stored safe for a batch line", "", "Ha>b<c|d%e\rNN",
+       "a$Gb$Lc$Bd%%e " + kReset},
+      {"dollar codes typed by the user stay as typed", "", "H$t$g100%\rNN", "$t$g100%% " + kReset},
+      {"the message is edited before it is stored", "", "Habx\b\bc\rNN", "ac " + kReset},
+      {"the message field holds fifty characters", "", "H" + std::string(55, 'm') + "\rNN",
+       std::string(50, 'm') + " " + kReset},
+      {"the message cut partway by the limit", std::string(150, 'x'), "Habcdefghijklm\rYN",
+       std::string(150, 'x') + "abcdefghij"},
+      {"a stored safe code cut partway", std::string(155, 'x'), "Hab>c\rNN", std::string(155, 'x') + "ab$Gc"},
+      {"the cut falls in a stored $G", std::string(154, 'x'), "Habcde>\rNN",
+       std::string(154, 'x') + "abcde$"},
+      {"the blank fills the prompt, the line break is lost", std::string(157, 'x'), "Hab\rYN",
+       std::string(157, 'x') + "ab "},
+  };
+  for (const PickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PromptText = c.before;
+    Run(c.script);
+    if (std::string(c.name) == "each run's first question offers N again") {
+      // A second run: its first question offers N even though the last answer of the first run was yes.
+      Run("HYo\r\rN");
+      EXPECT_EQ(PromptText, c.want + "Yo " + kReset);
+    } else {
+      EXPECT_EQ(PromptText, c.want);
+    }
+  }
+}
+
+TEST_F(ComposerPicks, ColorizeAppendsTheChoosersSequenceAndShowsTheComposerAgain) {
+  const PickCase cases[] = {
+      {"Esc on the chooser appends Blue", "", "M\x1bN", "$e[0;34m" + kReset},
+      {"DarkGray is bold black", "", "MgN", "$e[1;30m" + kReset},
+      {"the chooser opens on Blue every time", "", std::string{'M', kDown, kEnter, 'M', kEnter, 'N'},
+       "$e[0;32m$e[0;34m" + kReset},
+      {"the same colour twice", "", "McmCN", "$e[0;36m$e[0;36m" + kReset},
+      {"after the chooser the composer highlights Colorize", "", "Me\r\rN", "$e[0;35m$e[0;34m" + kReset},
+      {"a sequence cut partway", std::string(156, 'x'), "MnN", std::string(156, 'x') + "$e[1"},
+  };
+  for (const PickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PromptText = c.before;
+    Run(c.script);
+    EXPECT_EQ(PromptText, c.want);
+  }
+}
+
+class ComposerScreen : public PromptTest {};
+
+TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
+  Script(keys, "N");
+  ComposePrompt();
+  ASSERT_EQ(keys.shown.size(), 1u);
+  const ui::Screen& s = keys.shown[0];
+  EXPECT_TRUE(AreaIs(s, 14, 3, 65, 3, 0xDF, 12, 1));
+  EXPECT_TRUE(TextAt(s, 30, 4, "Configure DOS Prompt", 15, 1));
+  EXPECT_TRUE(AreaIs(s, 14, 5, 65, 5, 0xC4, 12, 1));
+  EXPECT_TRUE(TextAt(s, 20, 7, "\x10", 12, 1));
+  EXPECT_TRUE(TextAt(s, 21, 7, "A Add full date to prompt              ", 15, 4));
+  const char* items[] = {
+      "B Add only day of week to prompt       ",   "C Add full time to prompt              ",
+      "D Add only hour & minute to prompt     ",   "E Add current drive/directory to prompt",
+      "F Add only current drive to prompt     ",   "G Add beep to prompt                   ",
+      "H Add personal message to prompt       ",   "I Add Dos version to prompt            ",
+      "J Add carriage return to prompt        ",   "K Add \">\" to prompt                    ",
+      "L Add \"<\" to prompt                    ", "M Colorize Prompt                      ",
+      "N Configuration Complete               "};
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_TRUE(TextAt(s, 20, 8 + i, " ", 12, 1));
+    EXPECT_TRUE(TextAt(s, 21, 8 + i, items[i], 7, 1));
+  }
+  // The shadow, then everything else is the frame with the status line.
+  EXPECT_TRUE(AreaIs(s, 13, 4, 13, 23, 0xDB, 8, 0));
+  EXPECT_TRUE(AreaIs(s, 14, 23, 63, 23, 0xDB, 8, 0));
+  ui::Screen want = FrameWithStatusLine();
+  EXPECT_TRUE(TextAt(want, 19, 25, "Choose Items In Order That They Will Appear", 15, 4));
+  for (int row = 3; row <= 23; ++row)
+    for (int column = 13; column <= 65; ++column) want.At(column, row) = s.At(column, row);
+  EXPECT_TRUE(SameOutside(s, want, 1, 1, 0, 0));
+  EXPECT_TRUE(AreaIs(s, 1, 25, 18, 25, ' ', 15, 4));
+  EXPECT_TRUE(AreaIs(s, 62, 25, 80, 25, ' ', 15, 4));
+}
+
+TEST_F(ComposerScreen, TheEndOfARunLeavesExactlyTheFrame) {
+  Script(keys, "AGN");
+  ComposePrompt();
+  EXPECT_TRUE(SameOutside(ui::TheScreen(), PlainFrame(), 1, 1, 0, 0));
+  EXPECT_EQ(ui::OpenWindowCount(), 0);
+}
+
+TEST_F(ComposerScreen, ThePickIsHighlightedAgainAndTheStatusLineStays) {
+  Script(keys, "EN");
+  ComposePrompt();
+  ASSERT_EQ(keys.shown.size(), 2u);
+  const ui::Screen& s = keys.shown[1];
+  EXPECT_TRUE(TextAt(s, 21, 11, "E Add current drive/directory to prompt", 15, 4));
+  EXPECT_TRUE(TextAt(s, 21, 7, "A Add full date to prompt              ", 7, 1));
+  EXPECT_TRUE(TextAt(s, 1, 25, std::string(18, ' ') + "Choose Items In Order That They Will Appear", 15, 4));
+}
+
+TEST_F(ComposerScreen, MessageFieldAndQuestion) {
+  Script(keys, "HHi\rYN");
+  ComposePrompt();
+  // Waits: the menu, the field empty, after "H", after "i", the question, the menu again.
+  ASSERT_EQ(keys.shown.size(), 6u);
+  const ui::Screen& field = keys.shown[1];
+  EXPECT_TRUE(TextAt(field, 5, 9, "\xD6", 15, 0));
+  EXPECT_TRUE(AreaIs(field, 6, 9, 75, 9, 0xC4, 15, 0));
+  EXPECT_TRUE(TextAt(field, 76, 9, "\xB7", 15, 0));
+  EXPECT_TRUE(TextAt(field, 5, 10, "\xBA", 15, 0));
+  EXPECT_TRUE(TextAt(field, 76, 10, "\xBA", 15, 0));
+  EXPECT_TRUE(TextAt(field, 5, 11, "\xD3", 15, 0));
+  EXPECT_TRUE(AreaIs(field, 6, 11, 75, 11, 0xC4, 15, 0));
+  EXPECT_TRUE(TextAt(field, 76, 11, "\xBD", 15, 0));
+  EXPECT_TRUE(TextAt(field, 6, 10, "Personal Message \xFE> ", 15, 0));
+  EXPECT_TRUE(AreaIs(field, 26, 10, 75, 10, 0xFA, 0, 7));
+  // The menu's window is gone; the status line is still there while the field waits.
+  EXPECT_TRUE(SameOutside(field, FrameWithStatusLine(), 5, 9, 76, 11));
+
+  const ui::Screen& typed = keys.shown[3];
+  EXPECT_TRUE(TextAt(typed, 26, 10, "Hi", 0, 7));
+  EXPECT_TRUE(AreaIs(typed, 28, 10, 75, 10, 0xFA, 0, 7));
+
+  const ui::Screen& question = keys.shown[4];
+  EXPECT_TRUE(TextAt(question, 6, 13, "\xC9", 15, 0));
+  EXPECT_TRUE(AreaIs(question, 7, 13, 42, 13, 0xCD, 15, 0));
+  EXPECT_TRUE(TextAt(question, 43, 13, "\xBB", 15, 0));
+  EXPECT_TRUE(TextAt(question, 6, 14, "\xBA", 15, 0));
+  EXPECT_TRUE(TextAt(question, 43, 14, "\xBA", 15, 0));
+  EXPECT_TRUE(TextAt(question, 6, 15, "\xC8", 15, 0));
+  EXPECT_TRUE(AreaIs(question, 7, 15, 42, 15, 0xCD, 15, 0));
+  EXPECT_TRUE(TextAt(question, 43, 15, "\xBC", 15, 0));
+  EXPECT_TRUE(TextAt(question, 7, 14, "Add Carriage Return After Message? ", 15, 0));
+  EXPECT_TRUE(TextAt(question, 42, 14, "N", 0, 7));
+  // The message box stays above the question.
+  EXPECT_TRUE(TextAt(question, 26, 10, "Hi", 0, 7));
+  EXPECT_TRUE(TextAt(question, 6, 10, "Personal Message \xFE> ", 15, 0));
+
+  // After the message the frame is back, row 25 shaded instead of the status line.
+  ui::Screen menuAgain = keys.shown[5];
+  EXPECT_TRUE(AreaIs(menuAgain, 1, 25, 80, 25, 0xB1, 15, 1));
+  EXPECT_TRUE(TextAt(menuAgain, 21, 14, "H Add personal message to prompt       ", 15, 4));
+  EXPECT_TRUE(SameOutside(menuAgain, PlainFrame(), 13, 3, 65, 23));
+}
+
+TEST_F(ComposerScreen, ASecondQuestionOffersThePreviousAnswer) {
+  Script(keys, "HA\rYHB\r\rN");
+  ComposePrompt();
+  // Waits: menu, field, after "A", question, menu, field, after "B", question, menu.
+  ASSERT_EQ(keys.shown.size(), 9u);
+  EXPECT_TRUE(TextAt(keys.shown[7], 42, 14, "Y", 0, 7));
+  EXPECT_EQ(PromptText, "A $_B $_" + kReset);
+}
+
+TEST_F(ComposerScreen, TheChooserOpensOnBlueOverTheStatusLine) {
+  Script(keys, "McM\x1bN");
+  ComposePrompt();
+  ASSERT_EQ(keys.shown.size(), 5u);
+  for (std::size_t at : {1u, 3u}) {
+    SCOPED_TRACE(at);
+    const ui::Screen& s = keys.shown[at];
+    EXPECT_TRUE(AreaIs(s, 27, 3, 53, 3, 0xDF, 12, 1));
+    EXPECT_TRUE(TextAt(s, 31, 4, "Color Configuration", 15, 1));
+    EXPECT_TRUE(AreaIs(s, 27, 5, 53, 5, 0xC4, 12, 1));
+    EXPECT_TRUE(TextAt(s, 33, 7, "\x10", 12, 1));
+    EXPECT_TRUE(TextAt(s, 34, 7, "A Blue        ", 15, 4));
+    const char* colours[] = {"B Green       ", "C Cyan        ", "D Red         ", "E Magenta     ",
+                             "F Brown       ", "G DarkGray    ", "H LightBlue   ", "I LightGreen  ",
+                             "J LightCyan   ", "K LightRed    ", "L LightMagenta", "M Yellow      ",
+                             "N White       "};
+    for (int i = 0; i < 13; ++i) {
+      EXPECT_TRUE(TextAt(s, 33, 8 + i, " ", 12, 1));
+      EXPECT_TRUE(TextAt(s, 34, 8 + i, colours[i], 7, 1));
+    }
+    EXPECT_TRUE(AreaIs(s, 26, 4, 26, 23, 0xDB, 8, 0));
+    EXPECT_TRUE(AreaIs(s, 27, 23, 51, 23, 0xDB, 8, 0));
+    // The composer's window is gone while the chooser shows.
+    EXPECT_TRUE(SameOutside(s, FrameWithStatusLine(), 26, 3, 53, 23));
+  }
+  // Between the two, the composer shows again with "Colorize Prompt" highlighted.
+  EXPECT_TRUE(TextAt(keys.shown[2], 21, 19, "M Colorize Prompt                      ", 15, 4));
+  EXPECT_EQ(PromptText, "$e[0;36m$e[0;34m" + kReset);
+}
+
+}  // namespace

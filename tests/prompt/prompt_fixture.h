@@ -1,0 +1,95 @@
+// Shared set-up of the prompt tests: a fresh toolkit over the frame, an empty prompt, and scripted keys.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/prompt_text.h"
+#include "app/screens.h"
+#include "support/screen_checks.h"
+#include "ui/keyboard.h"
+
+namespace prompt_tests {
+
+// Key scripts: characters are typed as they are; these bytes stand for the keys without a character.
+constexpr char kDown = '\x01', kUp = '\x02', kHome = '\x03', kEnd = '\x04', kRight = '\x05', kLeft = '\x06';
+constexpr char kEnter = '\r', kEsc = '\x1b';
+
+inline void Script(ui::HeadlessBackend& keys, std::string_view script) {
+  for (char k : script) {
+    switch (k) {
+      case kDown:
+        keys.Extended(ui::scan::kDown);
+        break;
+      case kUp:
+        keys.Extended(ui::scan::kUp);
+        break;
+      case kHome:
+        keys.Extended(ui::scan::kHome);
+        break;
+      case kEnd:
+        keys.Extended(ui::scan::kEnd);
+        break;
+      case kRight:
+        keys.Extended(ui::scan::kRight);
+        break;
+      case kLeft:
+        keys.Extended(ui::scan::kLeft);
+        break;
+      default:
+        keys.Key(static_cast<std::uint8_t>(k));
+    }
+  }
+}
+
+// The frame as the main menu leaves it, and no prompt yet.
+class PromptTest : public checks::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    PromptText.clear();
+    DrawScreenFrame();
+  }
+  void TearDown() override {
+    PromptText.clear();
+    ToolkitTest::TearDown();
+  }
+};
+
+inline ui::Screen PlainFrame() {
+  const ui::Screen saved = ui::TheScreen();
+  DrawScreenFrame();
+  ui::Screen frame = ui::TheScreen();
+  frame.cursor = saved.cursor;
+  ui::TheScreen() = saved;
+  return frame;
+}
+
+// The frame with the composer's status line: row 25 white on red, the text from column 19.
+inline ui::Screen FrameWithStatusLine() {
+  ui::Screen frame = PlainFrame();
+  const std::string_view text = "Choose Items In Order That They Will Appear";
+  for (int column = 1; column <= ui::kColumns; ++column) {
+    const int i = column - 19;
+    const char ch = i >= 0 && i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : ' ';
+    frame.At(column, 25) = ui::Cell{static_cast<std::uint8_t>(ch), ui::Attr(15, 4)};
+  }
+  return frame;
+}
+
+// Every cell outside the rectangle is the same on both screens.
+inline ::testing::AssertionResult SameOutside(const ui::Screen& got, const ui::Screen& want, int left,
+                                              int top, int right, int bottom) {
+  for (int row = 1; row <= ui::kRows; ++row)
+    for (int column = 1; column <= ui::kColumns; ++column) {
+      if (column >= left && column <= right && row >= top && row <= bottom) continue;
+      if (!(got.At(column, row) == want.At(column, row)))
+        return ::testing::AssertionFailure()
+               << "column " << column << " row " << row << " differs: got 0x" << std::hex
+               << int{got.At(column, row).ch} << "/" << int{got.At(column, row).attr} << ", want 0x"
+               << int{want.At(column, row).ch} << "/" << int{want.At(column, row).attr};
+    }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace prompt_tests

@@ -36,6 +36,13 @@ test-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# Benchmarks: one table of figures, each a ratio against a reference measured in the same run.
+bench:
+	@scripts/install-deps.sh bench
+	cmake -S . -B build-bench -DTAVRIN_BENCH=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	build-bench/bench/tavrin_bench --tavrin build-bench/tavrin
+
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 

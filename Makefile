@@ -39,7 +39,7 @@ test-asan:
 # Benchmarks: one table of figures, each a ratio against a reference measured in the same run.
 bench:
 	@scripts/install-deps.sh bench
-	cmake -S . -B build-bench -DTAVRIN_BENCH=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B build-bench -DTAVRIN_BENCH=ON -DTAVRIN_TESTS=OFF -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	build-bench/bench/tavrin_bench --tavrin build-bench/tavrin
 

@@ -8,6 +8,7 @@
 #include "output/autoexec_merge.h"
 #include "output/batch_file.h"
 #include "prompt/composer.h"
+#include "prompt/preview.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -44,6 +45,7 @@ void ShowNoPromptBox() {
 void MainMenu() {
   std::int16_t exitResult = 0;
   do {
+    DrawPromptPreview();
     ShowMenu(MainMenuDefinition, kMenuInWindow, MainPick, exitResult);
     switch (MainPick) {
       case 1:

@@ -9,6 +9,7 @@
 #include "app/screens.h"
 #include "prompt/color_chooser.h"
 #include "prompt/message.h"
+#include "prompt/preview.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -78,6 +79,7 @@ void ComposePrompt() {
   std::int16_t exitResult = 0;
   bool carriageReturn = false;  // the first question of a run offers "N"
   for (;;) {
+    DrawPromptPreview();
     ShowMenu(ComposerDefinition, kMenuInWindow, pick, exitResult);
     switch (pick) {
       case kFullDate:

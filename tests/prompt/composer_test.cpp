@@ -179,7 +179,10 @@ TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
 TEST_F(ComposerScreen, TheEndOfARunLeavesExactlyTheFrame) {
   Script(keys, "AGN");
   ComposePrompt();
-  EXPECT_TRUE(SameOutside(ui::TheScreen(), PlainFrame(), 1, 1, 0, 0));
+  // Row 24 still shows the preview drawn for the last pick; the main menu draws it again.
+  EXPECT_TRUE(TextAt(1, 24, "Sun 12-20-2026", 7, 0));
+  EXPECT_TRUE(AreaIs(15, 24, 80, 24, ' ', 7, 0));
+  EXPECT_TRUE(SameOutside(ui::TheScreen(), WithRow24Of(PlainFrame(), ui::TheScreen()), 1, 1, 0, 0));
   EXPECT_EQ(ui::OpenWindowCount(), 0);
 }
 
@@ -235,7 +238,40 @@ TEST_F(ComposerScreen, MessageFieldAndQuestion) {
   ui::Screen menuAgain = keys.shown[5];
   EXPECT_TRUE(AreaIs(menuAgain, 1, 25, 80, 25, 0xB1, 15, 1));
   EXPECT_TRUE(TextAt(menuAgain, 21, 14, "H Add personal message to prompt       ", 15, 4));
-  EXPECT_TRUE(SameOutside(menuAgain, PlainFrame(), 13, 3, 65, 23));
+  // The preview is drawn again over the new frame.
+  EXPECT_TRUE(TextAt(menuAgain, 1, 24, "Hi ", 7, 0));
+  EXPECT_TRUE(TextAt(menuAgain, 4, 24, "\x11\xD9", 8, 0));
+  EXPECT_TRUE(AreaIs(menuAgain, 6, 24, 80, 24, ' ', 7, 0));
+  EXPECT_TRUE(SameOutside(menuAgain, WithRow24Of(PlainFrame(), menuAgain), 13, 3, 65, 23));
+}
+
+TEST_F(ComposerScreen, PreviewOnRow24WhenThePromptIsNotEmpty) {
+  Script(keys, "EN");
+  ComposePrompt();
+  ASSERT_EQ(keys.shown.size(), 2u);
+  // Empty prompt: row 24 is the frame's shading and the screen is the menu over the frame.
+  EXPECT_TRUE(AreaIs(keys.shown[0], 1, 24, 80, 24, 0xB1, 15, 1));
+  // After "$P ": the row cleared to light grey on black, the prompt from column 1.
+  const ui::Screen& s = keys.shown[1];
+  EXPECT_TRUE(TextAt(s, 1, 24, "C:\\", 7, 0));
+  EXPECT_TRUE(AreaIs(s, 4, 24, 80, 24, ' ', 7, 0));
+  // Every other cell is as it was, apart from the highlight that moved from A to E.
+  ui::Screen want = WithRow24Of(keys.shown[0], s);
+  for (int row : {7, 11})
+    for (int column = 20; column <= 59; ++column) want.At(column, row) = s.At(column, row);
+  EXPECT_TRUE(SameOutside(s, want, 1, 1, 0, 0));
+}
+
+TEST_F(ComposerScreen, PreviewOfAPromptFromAnEarlierRunAndOfTheTime) {
+  PromptText = "$e[1;33m$T$H$H$H$H$H$H $G";
+  Script(keys, "N");
+  ComposePrompt();
+  ASSERT_EQ(keys.shown.size(), 1u);
+  EXPECT_TRUE(TextAt(keys.shown[0], 1, 24, "15:04 >", 14, 0));
+  // Columns 8 to 11 held the seconds and hundredths that $H blanked in the yellow of that moment.
+  EXPECT_TRUE(AreaIs(keys.shown[0], 8, 24, 11, 24, ' ', 14, 0));
+  EXPECT_TRUE(AreaIs(keys.shown[0], 12, 24, 80, 24, ' ', 7, 0));
+  EXPECT_TRUE(SameOutside(keys.shown[0], WithRow24Of(FrameWithStatusLine(), keys.shown[0]), 13, 3, 65, 23));
 }
 
 TEST_F(ComposerScreen, ASecondQuestionOffersThePreviousAnswer) {
@@ -269,8 +305,14 @@ TEST_F(ComposerScreen, TheChooserOpensOnBlueOverTheStatusLine) {
     }
     EXPECT_TRUE(AreaIs(s, 26, 4, 26, 23, 0xDB, 8, 0));
     EXPECT_TRUE(AreaIs(s, 27, 23, 51, 23, 0xDB, 8, 0));
-    // The composer's window is gone while the chooser shows.
-    EXPECT_TRUE(SameOutside(s, FrameWithStatusLine(), 26, 3, 53, 23));
+    // The composer's window is gone while the chooser shows; row 24 keeps the composer's preview: the frame
+    // while the prompt is empty, then a blank row, as a colour alone shows nothing.
+    if (at == 1) {
+      EXPECT_TRUE(AreaIs(s, 1, 24, 80, 24, 0xB1, 15, 1));
+    } else {
+      EXPECT_TRUE(AreaIs(s, 1, 24, 80, 24, ' ', 7, 0));
+    }
+    EXPECT_TRUE(SameOutside(s, WithRow24Of(FrameWithStatusLine(), s), 26, 3, 53, 23));
   }
   // Between the two, the composer shows again with "Colorize Prompt" highlighted.
   EXPECT_TRUE(TextAt(keys.shown[2], 21, 19, "M Colorize Prompt                      ", 15, 4));

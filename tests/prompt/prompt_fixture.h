@@ -6,6 +6,7 @@
 
 #include "app/prompt_text.h"
 #include "app/screens.h"
+#include "prompt/preview.h"
 #include "support/screen_checks.h"
 #include "ui/keyboard.h"
 
@@ -42,16 +43,32 @@ inline void Script(ui::HeadlessBackend& keys, std::string_view script) {
   }
 }
 
-// The frame as the main menu leaves it, and no prompt yet.
+// Sunday, 20 December 2026, 15:04:05.12 for every preview of a test.
+inline PreviewContext FixedClock() {
+  PreviewContext c;
+  c.year = 2026;
+  c.month = 12;
+  c.day = 20;
+  c.weekday = 0;
+  c.hour = 15;
+  c.minute = 4;
+  c.second = 5;
+  c.hundredths = 12;
+  return c;
+}
+
+// The frame as the main menu leaves it, no prompt yet, and a fixed clock for the preview.
 class PromptTest : public checks::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
     PromptText.clear();
+    SetPreviewClock(&FixedClock);
     DrawScreenFrame();
   }
   void TearDown() override {
     PromptText.clear();
+    SetPreviewClock(nullptr);
     ToolkitTest::TearDown();
   }
 };
@@ -75,6 +92,12 @@ inline ui::Screen FrameWithStatusLine() {
     frame.At(column, 25) = ui::Cell{static_cast<std::uint8_t>(ch), ui::Attr(15, 4)};
   }
   return frame;
+}
+
+// The screen with row 24 taken from another one (once a test has checked that row by itself).
+inline ui::Screen WithRow24Of(ui::Screen screen, const ui::Screen& from) {
+  for (int column = 1; column <= ui::kColumns; ++column) screen.At(column, 24) = from.At(column, 24);
+  return screen;
 }
 
 // Every cell outside the rectangle is the same on both screens.

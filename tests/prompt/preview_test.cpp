@@ -1,0 +1,289 @@
+#include "prompt/preview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/prompt_text.h"
+#include "ui/screen.h"
+
+namespace {
+
+PreviewContext Afternoon() {
+  PreviewContext c;
+  c.year = 2026;
+  c.month = 12;
+  c.day = 20;
+  c.weekday = 0;
+  c.hour = 15;
+  c.minute = 4;
+  c.second = 5;
+  c.hundredths = 12;
+  return c;
+}
+
+PreviewContext Morning() {
+  PreviewContext c = Afternoon();
+  c.year = 2027;
+  c.month = 1;
+  c.day = 8;
+  c.weekday = 5;
+  c.hour = 9;
+  c.minute = 5;
+  c.second = 3;
+  c.hundredths = 27;
+  return c;
+}
+
+std::string Text(const PreviewRow& row) {
+  std::string text;
+  for (const ui::Cell& cell : row) text += static_cast<char>(cell.ch);
+  return text;
+}
+
+// The characters that stand on the row, the row's blank tail left off.
+std::string Shown(const PreviewRow& row) {
+  std::string text = Text(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+constexpr std::uint8_t kGrey = ui::Attr(7, 0);
+constexpr std::uint8_t kMark = ui::Attr(8, 0);
+
+// Every cell from the column on (1-based) is a light grey blank.
+::testing::AssertionResult BlankFrom(const PreviewRow& row, int column) {
+  for (int c = column; c <= ui::kColumns; ++c) {
+    const ui::Cell& cell = row[static_cast<std::size_t>(c - 1)];
+    if (cell.ch != ' ' || cell.attr != kGrey)
+      return ::testing::AssertionFailure()
+             << "column " << c << " holds 0x" << std::hex << int{cell.ch} << "/" << int{cell.attr};
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(RenderPrompt, EveryMetaCodeInBothCases) {
+  const struct {
+    std::string prompt;
+    std::string want;
+  } cases[] = {
+      {"$Q", "="},           {"$$", "$"},
+      {"$T", "15:04:05.12"}, {"$D", "Sun 12-20-2026"},
+      {"$P", "C:\\"},        {"$V", "MS-DOS Version 6.22"},
+      {"$N", "C"},           {"$G", ">"},
+      {"$L", "<"},           {"$B", "|"},
+      {"$_", "\x11\xD9"},    {"$E", ""},
+      {"x$H", ""},           {"[$P]$G", "[C:\\]>"},
+  };
+  for (const auto& c : cases) {
+    for (bool lower : {false, true}) {
+      std::string prompt = c.prompt;
+      if (lower)
+        for (char& ch : prompt) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      SCOPED_TRACE(prompt);
+      const PreviewRow row = RenderPrompt(prompt, Afternoon());
+      EXPECT_EQ(Shown(row), c.want);
+      for (std::size_t i = 0; i < c.want.size(); ++i)
+        EXPECT_EQ(row[i].attr, c.prompt == "$_" ? kMark : kGrey) << "column " << i + 1;
+      EXPECT_TRUE(BlankFrom(row, static_cast<int>(c.want.size()) + 1));
+    }
+  }
+}
+
+TEST(RenderPrompt, DateAndTimeFollowTheClock) {
+  EXPECT_EQ(Shown(RenderPrompt("$T", Morning())), " 9:05:03.27");
+  EXPECT_EQ(Text(RenderPrompt("$T", Morning())).substr(0, 11), " 9:05:03.27");
+  EXPECT_EQ(Shown(RenderPrompt("$D", Morning())), "Fri 01-08-2027");
+  PreviewContext midnight = Morning();
+  midnight.hour = 0;
+  midnight.minute = 0;
+  midnight.second = 0;
+  midnight.hundredths = 0;
+  EXPECT_EQ(Shown(RenderPrompt("$t", midnight)), " 0:00:00.00");
+  PreviewContext late = Morning();
+  late.weekday = 6;
+  late.hour = 23;
+  late.minute = 59;
+  late.second = 59;
+  late.hundredths = 99;
+  EXPECT_EQ(Shown(RenderPrompt("$T $D", late)), "23:59:59.99 Sat 01-08-2027");
+}
+
+TEST(RenderPrompt, UnknownCodesControlBytesAndTheBatchLine) {
+  const struct {
+    std::string prompt;
+    std::string want;
+  } cases[] = {
+      {"a$xb$Yc$1d$ e", "abcde"},
+      {"ab$", "ab"},
+      {"$", ""},
+      {"a\x07"
+       "b",
+       "ab"},
+      {"\x07", ""},
+      {"100%%", "100%"},
+      {"%%%%", "%%"},
+      {"a$Gb$Lc$Bd%%e ", "a>b<c|d%e"},
+      {"$$G", "$G"},
+      {"$H$Hx", "x"},
+      {"ab$Hc", "ac"},
+      {"abc$H$H", "a"},
+      {"a$_$Hb", std::string("a\x11\xD9") + "b"},
+      {"ab$_c$H$Hd", std::string("ab\x11\xD9") + "d"},
+      {"$D$H$H$H$H$H$H$H$H$H$H ", "Sun"},
+      {"$T$H$H$H$H$H$H ", "15:04"},
+      {"$D$H$H$H$H$H$H$H$H$H$H $T$H$H$H$H$H$H $G", "Sun  15:04 >"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    EXPECT_EQ(Shown(RenderPrompt(c.prompt, Afternoon())), c.want);
+  }
+}
+
+TEST(RenderPrompt, ColourSequencesOfTheChooserAndTheReset) {
+  const struct {
+    std::string sequence;
+    int foreground;
+  } cases[] = {
+      {"$e[0;34m", 1},  {"$e[0;32m", 2},  {"$e[0;36m", 3},  {"$e[0;31m", 4},  {"$e[0;35m", 5},
+      {"$e[0;33m", 6},  {"$e[1;30m", 8},  {"$e[1;34m", 9},  {"$e[1;32m", 10}, {"$e[1;36m", 11},
+      {"$e[1;31m", 12}, {"$e[1;35m", 13}, {"$e[1;33m", 14}, {"$e[1;37m", 15}, {"$e[0;37m", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    // From a bright magenta on blue start, so the reset part of each sequence shows too.
+    const PreviewRow row = RenderPrompt("$e[1;35;44mA" + c.sequence + "BC$E[0;37mD", Afternoon());
+    EXPECT_EQ(Shown(row), "ABCD");
+    EXPECT_EQ(row[0].attr, ui::Attr(13, 1));
+    const int background = c.sequence[3] == '0' ? 0 : 1;  // 1 keeps the background
+    EXPECT_EQ(row[1].attr, ui::Attr(c.foreground, background));
+    EXPECT_EQ(row[2].attr, ui::Attr(c.foreground, background));
+    EXPECT_EQ(row[3].attr, kGrey);
+    EXPECT_TRUE(BlankFrom(row, 5));
+  }
+}
+
+TEST(RenderPrompt, EachParameterAppliedInTurn) {
+  const struct {
+    std::string prompt;
+    std::uint8_t attr;
+  } cases[] = {
+      {"$e[1;5;44;33mX", static_cast<std::uint8_t>(14 + 16 * (1 + 8))},
+      {"$e[5mX", static_cast<std::uint8_t>(7 + 16 * 8)},
+      {"$e[5;0mX", kGrey},
+      {"$e[4mX", ui::Attr(1, 0)},
+      {"$e[1;4mX", ui::Attr(9, 0)},
+      {"$e[7mX", ui::Attr(0, 7)},
+      {"$e[31;7mX", ui::Attr(0, 7)},
+      {"$e[8mX", ui::Attr(0, 0)},
+      {"$e[1;33;8mX", ui::Attr(0, 0)},
+      {"$e[8;32mX", ui::Attr(2, 0)},
+      {"$e[40mX", ui::Attr(7, 0)},
+      {"$e[41mX", ui::Attr(7, 4)},
+      {"$e[42mX", ui::Attr(7, 2)},
+      {"$e[43mX", ui::Attr(7, 6)},
+      {"$e[44mX", ui::Attr(7, 1)},
+      {"$e[45mX", ui::Attr(7, 5)},
+      {"$e[46mX", ui::Attr(7, 3)},
+      {"$e[47mX", ui::Attr(7, 7)},
+      {"$e[30;47mX", ui::Attr(0, 7)},
+      {"$e[2;3;38;90;31mX", ui::Attr(4, 0)},
+      {"$e[1m$e[32mX", ui::Attr(10, 0)},
+      {"$e[1;32m$e[mX", kGrey},
+      {"$e[1;32;;mX", kGrey},
+      {"\x1b[36mX", ui::Attr(3, 0)},
+      {"$e[00036mX", kGrey},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    const PreviewRow row = RenderPrompt(c.prompt, Afternoon());
+    EXPECT_EQ(Shown(row), "X");
+    EXPECT_EQ(row[0].attr, c.attr);
+  }
+}
+
+TEST(RenderPrompt, OtherEscapeSequencesShowNothing) {
+  const struct {
+    std::string prompt;
+    std::string want;
+  } cases[] = {
+      {"$e[2JX", "X"},
+      {"$e[10;5HX", "X"},
+      {"$e[?25lX", "X"},
+      {"$e[sX", "X"},
+      {"$e7X", "X"},
+      {"$ecX", "X"},
+      {"$e$eX", "X"},
+      {"$e[31;0HX", "X"},
+      {"\x1b[31;0HX", "X"},
+      {"$e[1;31", ""},
+      {"$e[", ""},
+      {"$e", ""},
+      {"ab$e[0;3", "ab"},
+      {"ab$e[1;31$_c",
+       "ab\x11\xD9"
+       "c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    const PreviewRow row = RenderPrompt(c.prompt, Afternoon());
+    EXPECT_EQ(Shown(row), c.want);
+    if (!c.want.empty()) {
+      EXPECT_EQ(row[0].attr, kGrey);
+    }
+  }
+}
+
+TEST(RenderPrompt, ASequenceCutByTheLimitShowsNothingOfIt) {
+  PromptText.clear();
+  for (int i = 0; i < 77; ++i) AppendToPrompt("$Q");
+  AppendToPrompt("$e[1;31m");
+  AppendToPrompt("more");
+  ASSERT_EQ(PromptText.size(), kPromptTextMax);
+  const PreviewRow row = RenderPrompt(PromptText, Afternoon());
+  EXPECT_EQ(Text(row).substr(0, 77), std::string(77, '='));
+  EXPECT_TRUE(BlankFrom(row, 78));
+  PromptText.clear();
+}
+
+TEST(RenderPrompt, ALineBreakGoesOnOnTheSameRow) {
+  const PreviewRow row = RenderPrompt("$P$_$e[1;33m$G", Afternoon());
+  EXPECT_EQ(Shown(row), "C:\\\x11\xD9>");
+  EXPECT_EQ(row[3].attr, kMark);
+  EXPECT_EQ(row[4].attr, kMark);
+  EXPECT_EQ(row[5].attr, ui::Attr(14, 0));
+}
+
+TEST(RenderPrompt, ErasedCellsTakeTheCurrentColours) {
+  const PreviewRow row = RenderPrompt("$e[44mab$H", Afternoon());
+  EXPECT_EQ(row[0], (ui::Cell{'a', ui::Attr(7, 1)}));
+  EXPECT_EQ(row[1], (ui::Cell{' ', ui::Attr(7, 1)}));
+  EXPECT_TRUE(BlankFrom(row, 3));
+}
+
+TEST(RenderPrompt, WhatRunsPastColumn80IsCut) {
+  const struct {
+    std::string prompt;
+    std::string want;  // the whole row
+    bool cut;
+  } cases[] = {
+      {std::string(80, 'x'), std::string(80, 'x'), false},
+      {std::string(81, 'x'), std::string(79, 'x') + "\xAF", true},
+      {std::string(100, 'x') + "$Gabc", std::string(79, 'x') + "\xAF", true},
+      {std::string(78, 'x') + "$_", std::string(78, 'x') + "\x11\xD9", false},
+      {std::string(79, 'x') + "$_", std::string(79, 'x') + "\xAF", true},
+      {std::string(85, 'x') + "$H$H$H$H$H$H$H$H$H$H", std::string(75, 'x') + std::string(5, ' '), false},
+      {std::string(85, 'x') + "$H$H$H$H$H", std::string(80, 'x'), false},
+      {std::string(85, 'x') + "$H$H$H$H", std::string(79, 'x') + "\xAF", true},
+      {"$V $V $V $V $P",
+       "MS-DOS Version 6.22 MS-DOS Version 6.22 MS-DOS Version 6.22 MS-DOS Version 6.22\xAF", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    const PreviewRow row = RenderPrompt(c.prompt, Afternoon());
+    EXPECT_EQ(Text(row), c.want);
+    EXPECT_EQ(row[79].attr, c.cut ? kMark : (c.want[79] == '\xD9' ? kMark : kGrey));
+  }
+}
+
+}  // namespace

@@ -90,7 +90,6 @@ TEST_F(ComposerPicks, PersonalMessageWithItsQuestion) {
       {"Esc in the question keeps the offered N", "", "HHi\r\x1bN", "Hi " + kReset},
       {"a later question offers the previous yes", "", "HHi\ryHYo\r\rN", "Hi $_Yo $_" + kReset},
       {"a later question offers the previous no", "", "HHi\rNHYo\r\rN", "Hi Yo " + kReset},
-      {"each run's first question offers N again", "", "HHi\rYN", "Hi $_" + kReset},
       {"Esc in the field leaves it empty; the blank and the question still come", "", "Habc\x1bYN",
        " $_" + kReset},
       {"Enter on an empty field", "", "H\rNN", " " + kReset},
@@ -112,12 +111,27 @@ TEST_F(ComposerPicks, PersonalMessageWithItsQuestion) {
     SCOPED_TRACE(c.name);
     PromptText = c.before;
     Run(c.script);
-    if (std::string(c.name) == "each run's first question offers N again") {
-      // A second run: its first question offers N even though the last answer of the first run was yes.
-      Run("HYo\r\rN");
-      EXPECT_EQ(PromptText, c.want + "Yo " + kReset);
-    } else {
-      EXPECT_EQ(PromptText, c.want);
+    EXPECT_EQ(PromptText, c.want);
+  }
+}
+
+TEST_F(ComposerPicks, EachRunsFirstQuestionOffersNAgain) {
+  Run("HHi\rYN");
+  Run("HYo\r\rN");
+  EXPECT_EQ(PromptText, "Hi $_" + kReset + "Yo " + kReset);
+}
+
+TEST_F(ComposerPicks, EachLetterInEitherCasePicksItsItem) {
+  const char* pieces[] = {
+      "$D ", "$D$H$H$H$H$H$H$H$H$H$H ", "$T ", "$T$H$H$H$H$H$H ", "$P ", "$N ", "\x07", "", "$V ", "$_", "$G",
+      "$l"};
+  for (int i = 0; i < 12; ++i) {
+    if (i == 7) continue;  // the personal message asks for more keys; its own test has them
+    for (char letter : {static_cast<char>('A' + i), static_cast<char>('a' + i)}) {
+      SCOPED_TRACE(std::string(1, letter));
+      PromptText.clear();
+      Run(std::string(1, letter) + "n");
+      EXPECT_EQ(PromptText, pieces[i] + kReset);
     }
   }
 }

@@ -1,0 +1,85 @@
+// The help viewer in the real program: escape sequences in the help file reach the terminal only as glyphs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "pty_session.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A help page as the viewer draws it: the frame, the window, the text lines and the prompt.
+ui::Screen ExpectedPage(const std::string& firstLine, const std::string& secondLine) {
+  ui::TheScreen() = ui::Screen{};
+  FillArea(1, 2, 80, 25, 15, 1, 0xB1);
+  FillArea(1, 1, 80, 1, 15, 1, ' ');
+  WriteCentered(1, 11, 1, "Tavrin! v1.5\xE1 by Quennick");
+  ui::ResetWindows();
+  OpenWindow(1, 2, 80, 24, 15, 1, 4);
+  WriteAtPos(3, 3, 15, 1, firstLine);
+  WriteAtPos(3, 4, 15, 1, secondLine);
+  WriteCentered(25, 15, 4, "Any Key To Continue");
+  ui::ResetWindows();
+  return ui::TheScreen();
+}
+
+TEST(HelpEndToEnd, EscapeSequencesInTheHelpFileAreShownAsGlyphsAndNeverActOnTheTerminal) {
+  e2e::TempDir temp;
+  // An OSC that would set the window title (ended by BEL) and a CSI that would clear the screen.
+  WriteFile(temp.path + "/TAVRIN!.DOC", "before \x1B]0;owned\x07 mid \x1B[2J after\r\nsecond line\r\n");
+  e2e::SessionOptions options;
+  options.binary = TAVRIN_BINARY;
+  options.directory = temp.path;
+  e2e::PtySession s(options);
+  ASSERT_TRUE(s.Started()) << s.Error();
+  ASSERT_TRUE(s.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) << s.ScreenText();
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+
+  s.Send("4");
+  ASSERT_TRUE(s.WaitForText(31, 25, "Any Key To Continue")) << s.ScreenText();
+  // Each Esc is its glyph; the bell sounds and shows nothing. Had the OSC reached the terminal, it would
+  // have swallowed "]0;owned" up to the bell (and set the title); had the CSI, the frame would be gone.
+  EXPECT_TRUE(s.WaitForText(3, 3, "before \u2190]0;owned mid \u2190[2J after")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText(3, 4, "second line")) << s.ScreenText();
+  const std::string differences =
+      e2e::CompareWithModel(s, ExpectedPage("before \x1B]0;owned mid \x1B[2J after", "second line"));
+  EXPECT_EQ(differences, "") << s.ScreenText();
+
+  // The key ends the only page; the main menu is back, and quitting ends the program normally.
+  s.Send("x");
+  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+  s.Send("5");
+  const std::optional<e2e::ExitStatus> status = s.WaitForExit();
+  ASSERT_TRUE(status && status->exited);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(s.ModesRestored()) << s.ModesReport();
+}
+
+TEST(HelpEndToEnd, MissingHelpFileShowsTheErrorBox) {
+  e2e::TempDir temp;
+  e2e::SessionOptions options;
+  options.binary = TAVRIN_BINARY;
+  options.directory = temp.path;
+  e2e::PtySession s(options);
+  ASSERT_TRUE(s.Started()) << s.Error();
+  ASSERT_TRUE(s.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) << s.ScreenText();
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+  s.Send("4");
+  ASSERT_TRUE(s.WaitForText(25, 7, "The File TAVRIN!.DOC Is Missing")) << s.ScreenText();
+  s.Send("x");
+  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+  s.Send("5");
+  const std::optional<e2e::ExitStatus> status = s.WaitForExit();
+  ASSERT_TRUE(status && status->exited);
+  EXPECT_EQ(status->code, 0);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The composer in the real program: a prompt with a colour and a personal message, seen on the terminal's
+// row 24 preview and in the batch file it is saved to.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "pty_session.h"
+#include "ui/screen.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+::testing::AssertionResult CellIs(const e2e::PtySession& s, int column, int row, char32_t glyph, int fg,
+                                  int bg) {
+  e2e::TermCell want = e2e::Expected(ui::Cell{' ', ui::Attr(fg, bg)});
+  want.glyph = glyph;
+  const e2e::TermCell got = s.CellAt(column, row);
+  if (got == want) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "column " << column << " row " << row << ": got "
+                                       << e2e::Describe(got) << ", want " << e2e::Describe(want);
+}
+
+TEST(ComposerEndToEnd, PromptWithAColourAndAMessageIsPreviewedAndSaved) {
+  e2e::TempDir temp;
+  e2e::SessionOptions options;
+  options.binary = TAVRIN_BINARY;
+  options.directory = temp.path;
+  e2e::PtySession s(options);
+  ASSERT_TRUE(s.Started()) << s.Error();
+  ASSERT_TRUE(s.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) << s.ScreenText();
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+
+  // The composer: its menu and the status line.
+  s.Send("1");
+  ASSERT_TRUE(s.WaitForText(30, 4, "Configure DOS Prompt")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText(19, 25, "Choose Items In Order That They Will Appear")) << s.ScreenText();
+  EXPECT_TRUE(CellIs(s, 19, 25, U'C', 15, 4));
+
+  // The current drive and directory, then the colour chooser with Cyan.
+  s.Send("E");
+  ASSERT_TRUE(s.WaitForText(1, 24, "C:\\")) << s.ScreenText();
+  s.Send("M");
+  ASSERT_TRUE(s.WaitForText(31, 4, "Color Configuration")) << s.ScreenText();
+  s.Send("c");
+  ASSERT_TRUE(s.WaitForText(30, 4, "Configure DOS Prompt")) << s.ScreenText();
+
+  // A personal message with a > in it, and a carriage return after it.
+  s.Send("H");
+  ASSERT_TRUE(s.WaitForText(6, 10, "Personal Message \u25A0> ")) << s.ScreenText();
+  s.Send("Hi>there");
+  ASSERT_TRUE(s.WaitForText(26, 10, "Hi>there\u00B7")) << s.ScreenText();
+  s.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(s.WaitForText(7, 14, "Add Carriage Return After Message? N")) << s.ScreenText();
+  s.Send("y");
+  ASSERT_TRUE(s.WaitForText(30, 4, "Configure DOS Prompt")) << s.ScreenText();
+  // The frame is back on row 25 and the preview shows the message in cyan.
+  EXPECT_TRUE(s.WaitForText(1, 24, "C:\\ Hi>there \u25C4\u2518")) << s.ScreenText();
+  EXPECT_TRUE(CellIs(s, 1, 25, U'\u2592', 15, 1));
+  EXPECT_TRUE(CellIs(s, 1, 24, U'C', 7, 0));
+  EXPECT_TRUE(CellIs(s, 5, 24, U'H', 3, 0));
+  EXPECT_TRUE(CellIs(s, 12, 24, U'e', 3, 0));
+  EXPECT_TRUE(CellIs(s, 14, 24, U'\u25C4', 8, 0));
+
+  // Configuration Complete: back in the main menu with the preview.
+  s.Send("N");
+  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText(1, 24, "C:\\ Hi>there \u25C4\u2518")) << s.ScreenText();
+
+  // Saved as a batch file: the PROMPT line holds the codes, the message safe for the batch line.
+  s.Send("2");
+  ASSERT_TRUE(s.WaitForText(6, 10, "Filename for Tavrin! file (.BAT) \u25A0> ")) << s.ScreenText();
+  s.Send("MYPROMPT");
+  s.Send(e2e::keys::kEnter);
+  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText(1, 24, "C:\\ Hi>there \u25C4\u2518")) << s.ScreenText();
+  s.Send("5");
+  const std::optional<e2e::ExitStatus> status = s.WaitForExit();
+  ASSERT_TRUE(status && status->exited);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(
+      ReadAll(temp.path + "/MYPROMPT.BAT"),
+      "@ECHO OFF\r\nREM Tavrin! v1.5\xE1 Prompt File\r\nCLS\r\nPROMPT $P $e[0;36mHi$Gthere $_$e[0;37m\r\n");
+}
+
+}  // namespace

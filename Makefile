@@ -1,11 +1,13 @@
 # Tavrin! build entry points. Every target installs what it needs first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test-deps run test test-plain test-asan bench fuzz install clean format
+.PHONY: all deps test-deps run test test-plain test-asan test-fuzz fuzz fuzz-build bench install clean format
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
@@ -24,7 +26,7 @@ run: all
 	@if [ -f "doc/TAVRIN!.DOC" ]; then cp "doc/TAVRIN!.DOC" $(BUILD)/run/; fi
 	cd $(BUILD)/run && ../tavrin
 
-test: test-deps test-plain test-asan
+test: test-deps test-plain test-asan test-fuzz
 
 test-plain:
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
@@ -43,6 +45,18 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	build-bench/bench/tavrin_bench --tavrin build-bench/tavrin
 
+# libFuzzer targets (clang): a short run of each over the committed seeds in `make test`, and
+# FUZZ_SECONDS each in `make fuzz`.
+fuzz-build:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+test-fuzz: fuzz-build
+	cd $(FUZZ_BUILD)/fuzz && ctest --output-on-failure -j $(JOBS)
+
+fuzz: test-deps fuzz-build
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
@@ -50,4 +64,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench $(FUZZ_BUILD)

@@ -1,6 +1,383 @@
+// Terminal output and start-up, through the real program (the terminal backend on ncursesw) in a
+// pseudo-terminal read by a terminal emulator (libvterm, tests/e2e/pty_session.h).
+//
+// Output: a fixed session is replayed headless first, keeping the screen presented at each key wait; then
+// the program runs it in the pseudo-terminal, each key sent once the terminal shows the frame the program
+// waits on. The reference is the near-minimal byte count of going from each frame to the next (see
+// MinimalBytes). Start-up: exec to the complete title screen, against `dialog --infobox` drawing one box.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/main_menu.h"
 #include "bench.h"
+#include "e2e/pty_session.h"
+#include "ui/keyboard.h"
+#include "ui/toolkit.h"
 
 namespace bench {
-void RunTerminalBench(const std::string&) {}
-void RunStartupBench(const std::string&) {}
+namespace {
+
+namespace fs = std::filesystem;
+
+// One key of the session: the bytes a terminal sends and the key event they stand for.
+struct Step {
+  std::string bytes;
+  ui::InputEvent event;
+};
+
+Step Char(std::uint8_t code) {
+  ui::InputEvent e;
+  e.code = code;
+  return {std::string(1, static_cast<char>(code)), e};
+}
+
+Step Extended(std::string_view bytes, std::uint8_t scanCode) {
+  ui::InputEvent e;
+  e.type = ui::InputEvent::Type::Extended;
+  e.scan = scanCode;
+  return {std::string(bytes), e};
+}
+
+Step Down() {
+  return Extended(e2e::keys::kDown, ui::scan::kDown);
+}
+Step Up() {
+  return Extended(e2e::keys::kUp, ui::scan::kUp);
+}
+Step Enter() {
+  return Char(ui::key::kEnter);
+}
+
+void Add(std::vector<Step>& s, Step step, int times = 1) {
+  for (int i = 0; i < times; ++i) s.push_back(step);
+}
+
+void Type(std::vector<Step>& s, std::string_view text) {
+  for (char c : text) s.push_back(Char(static_cast<std::uint8_t>(c)));
+}
+
+constexpr int kHighlightStep = 1;  // the first Down in the main menu
+
+// Title, main-menu moves, a composer run with the date, a message and a colour, a save, two help pages, quit.
+std::vector<Step> Session() {
+  std::vector<Step> s;
+  Add(s, Enter());  // the title screen
+  Add(s, Down(), 3);
+  Add(s, Up(), 3);
+  Add(s, Enter());       // Create / Colorize new prompt
+  Add(s, Enter());       // Add full date
+  Add(s, Down(), 7);     // to Add personal message
+  Add(s, Enter());       //
+  Type(s, "Hello");      //
+  Add(s, Enter());       //
+  Add(s, Char('n'));     // no carriage return
+  Add(s, Down(), 5);     // to Colorize Prompt
+  Add(s, Enter());       // the colour chooser
+  Add(s, Down(), 2);     //
+  Add(s, Enter());       // Cyan
+  Add(s, Down());        // Configuration Complete
+  Add(s, Enter());       //
+  Add(s, Down());        // Save Tavrin! file to disk
+  Add(s, Enter());       //
+  Type(s, "PROMPT");     //
+  Add(s, Enter());       //
+  Add(s, Down(), 2);     // Help with Tavrin!
+  Add(s, Enter());       //
+  Add(s, Char(' '), 2);  // two pages
+  Add(s, Down());        // Quit - Return to DOS
+  Add(s, Enter());
+  return s;
+}
+
+// A help file of exactly two pages: the first forty lines of the real one where it is at hand.
+void WriteTwoPageHelp(const fs::path& directory) {
+  std::string text;
+  std::ifstream doc(fs::path(TAVRIN_SOURCE_DIR) / "doc" / "TAVRIN!.DOC", std::ios::binary);
+  std::string line;
+  int lines = 0;
+  while (lines < 40 && std::getline(doc, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += line.substr(0, 77) + "\r\n";
+    ++lines;
+  }
+  for (; lines < 40; ++lines) text += "Line " + std::to_string(lines + 1) + " of the bench help file\r\n";
+  std::ofstream(directory / "TAVRIN!.DOC", std::ios::binary) << text;
+}
+
+// Keeps the screen presented at each key wait.
+class Recorder : public ui::HeadlessBackend {
+ public:
+  ui::InputEvent NextEvent() override {
+    frames.push_back(lastPresented);
+    return HeadlessBackend::NextEvent();
+  }
+  std::vector<ui::Screen> frames;
+};
+
+// The frames of the session, replayed headless in a directory of its own.
+std::vector<ui::Screen> RecordFrames(const std::vector<Step>& steps) {
+  char pattern[] = "/tmp/tavrin-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  const fs::path directory = pattern;
+  WriteTwoPageHelp(directory);
+  const fs::path before = fs::current_path();
+  fs::current_path(directory);
+  Recorder keys;
+  for (const Step& step : steps) {
+    if (step.event.type == ui::InputEvent::Type::Extended)
+      keys.Extended(step.event.scan);
+    else
+      keys.Key(step.event.code);
+  }
+  ui::StartToolkit(keys);
+  try {
+    RunTavrin();
+  } catch (const ui::OutOfInput&) {
+    // a script that stops early (the start-up bench needs the title screen only)
+  }
+  fs::current_path(before);
+  fs::remove_all(directory);
+  return keys.frames;
+}
+
+// What the terminal has: each cell as shown, the cursor and the current rendition.
+struct TermState {
+  std::vector<e2e::TermCell> cells = std::vector<e2e::TermCell>(ui::kColumns * ui::kRows);
+  int column = 1;  // where the next glyph goes (column 81: at the end of a row, the next goes to the next)
+  int row = 1;
+  e2e::TermCell pen;  // current rendition (glyph unused)
+  bool cursorVisible = true;
+  ui::CursorShape shape = ui::CursorShape::Underline;
+};
+
+std::size_t Digits(int n) {
+  return std::to_string(n).size();
+}
+
+std::size_t Utf8Length(char32_t c) {
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+std::string ColourParameter(int index, bool foreground) {
+  if (index < 0) return foreground ? "39" : "49";
+  if (index < 8) return std::to_string((foreground ? 30 : 40) + index);
+  if (index < 16) return std::to_string((foreground ? 90 : 100) + index - 8);
+  return (foreground ? "38;5;" : "48;5;") + std::to_string(index);
+}
+
+// SGR for just the fields that change, in one sequence.
+std::size_t SgrBytes(const e2e::TermCell& from, const e2e::TermCell& to) {
+  std::vector<std::string> p;
+  if (from.fg != to.fg) p.push_back(ColourParameter(to.fg, true));
+  if (from.bg != to.bg) p.push_back(ColourParameter(to.bg, false));
+  if (from.bold != to.bold) p.push_back(to.bold ? "1" : "22");
+  if (from.reverse != to.reverse) p.push_back(to.reverse ? "7" : "27");
+  if (p.empty()) return 0;
+  std::size_t n = 3 + p.size() - 1;  // ESC [ ... m and the separators
+  for (const std::string& s : p) n += s.size();
+  return n;
+}
+
+bool SamePen(const e2e::TermCell& a, const e2e::TermCell& b) {
+  return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse;
+}
+
+// The cheapest way to put the cursor at (column, row): an absolute move, a relative one, CR LF, or
+// writing out the unchanged cells in between when they are in the current rendition.
+std::size_t MoveBytes(const TermState& t, int column, int row) {
+  int fromColumn = t.column, fromRow = t.row;
+  if (fromColumn > ui::kColumns && fromRow < ui::kRows) fromColumn = 1, ++fromRow;
+  if (fromColumn == column && fromRow == row) return 0;
+  std::size_t best = 3 + (row == 1 && column == 1 ? 0 : Digits(row) + (column == 1 ? 0 : 1 + Digits(column)));
+  if (t.column > ui::kColumns) return best;  // the pending wrap: only an absolute move is sure
+  auto relative = [](int n) { return 3 + (n == 1 ? 0 : Digits(n)); };
+  if (row == fromRow) best = std::min(best, relative(std::abs(column - fromColumn)));
+  if (column == fromColumn) best = std::min(best, relative(std::abs(row - fromRow)));
+  if (column == 1 && row == fromRow + 1) best = std::min<std::size_t>(best, 2);
+  if (row == fromRow && column > fromColumn) {
+    std::size_t rewrite = 0;
+    for (int c = fromColumn; c < column && rewrite < best; ++c) {
+      const e2e::TermCell& cell = t.cells[static_cast<std::size_t>((row - 1) * ui::kColumns + c - 1)];
+      if (!SamePen(cell, t.pen)) {
+        rewrite = best;
+        break;
+      }
+      rewrite += Utf8Length(cell.glyph);
+    }
+    best = std::min(best, rewrite);
+  }
+  return best;
+}
+
+// Bytes to take the terminal from what it shows to the frame, and the terminal updated.
+std::size_t MinimalBytes(TermState& t, const ui::Screen& frame) {
+  std::size_t bytes = 0;
+  if (t.cursorVisible) bytes += 6, t.cursorVisible = false;  // hidden while drawing
+  for (int row = 1; row <= ui::kRows; ++row) {
+    for (int column = 1; column <= ui::kColumns; ++column) {
+      const e2e::TermCell want = e2e::Expected(frame.At(column, row));
+      e2e::TermCell& have = t.cells[static_cast<std::size_t>((row - 1) * ui::kColumns + column - 1)];
+      if (have == want) continue;
+      bytes += MoveBytes(t, column, row);
+      bytes += SgrBytes(t.pen, want);
+      bytes += Utf8Length(want.glyph);
+      t.pen = want;
+      have = want;
+      t.column = column + 1;
+      t.row = row;
+    }
+  }
+  const ui::Cursor& c = frame.cursor;
+  if (c.visible) {
+    bytes += MoveBytes(t, c.column, c.row);
+    t.column = c.column;
+    t.row = c.row;
+    if (c.shape != t.shape) bytes += 5, t.shape = c.shape;  // ESC [ n SP q
+    bytes += 6;                                             // shown again
+    t.cursorVisible = true;
+  }
+  return bytes;
+}
+
+constexpr std::size_t kAlternateScreenBytes = 8 + 8;  // in at the start, out at the end
+
+struct TermRun {
+  std::size_t total = 0;
+  std::size_t highlight = 0;
+};
+
+// The session on the real terminal backend; each key once the frame it answers is shown.
+TermRun RunOnTerminal(const std::string& tavrin, const std::vector<Step>& steps,
+                      const std::vector<ui::Screen>& frames) {
+  e2e::TempDir dir;
+  WriteTwoPageHelp(dir.path);
+  e2e::SessionOptions options;
+  options.binary = fs::absolute(tavrin).string();
+  options.directory = dir.path;
+  e2e::PtySession s(options);
+  if (!s.Started()) throw std::runtime_error("cannot start " + tavrin + ": " + s.Error());
+  TermRun run;
+  std::size_t highlightStart = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (!s.WaitFor([&] { return e2e::CompareWithModel(s, frames[i]).empty(); }))
+      throw std::runtime_error("the terminal did not show frame " + std::to_string(i) + " after " +
+                               std::to_string(s.BytesReceived()) + " bytes:\n" +
+                               e2e::CompareWithModel(s, frames[i]) + "\n" + s.ScreenText());
+    s.Pump(10);  // the rest of the presentation, if any
+    if (i == kHighlightStep) highlightStart = s.BytesReceived();
+    if (i == kHighlightStep + 1) run.highlight = s.BytesReceived() - highlightStart;
+    s.Send(steps[i].bytes);
+  }
+  const auto status = s.WaitForExit();
+  if (!status || !status->exited || status->code != 0) throw std::runtime_error("the session did not quit");
+  run.total = s.BytesReceived();
+  return run;
+}
+
+}  // namespace
+
+void RunTerminalBench(const std::string& tavrin) {
+  const std::vector<Step> steps = Session();
+  const std::vector<ui::Screen> frames = RecordFrames(steps);
+  if (frames.size() != steps.size())
+    throw std::runtime_error("the headless session waited " + std::to_string(frames.size()) + " times for " +
+                             std::to_string(steps.size()) + " keys");
+  TermState t;
+  std::size_t reference = kAlternateScreenBytes;
+  std::size_t highlightReference = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const std::size_t n = MinimalBytes(t, frames[i]);
+    reference += n;
+    if (static_cast<int>(i) == kHighlightStep + 1) highlightReference = n;
+  }
+  const TermRun run = RunOnTerminal(tavrin, steps, frames);
+  const double ratio = static_cast<double>(run.total) / static_cast<double>(reference);
+  AddRow({"terminal bytes, scripted session (" + std::to_string(steps.size()) + " keys)",
+          std::to_string(run.total) + " B", "near-minimal " + std::to_string(reference) + " B",
+          Fixed(ratio, 2) + "x", "<= 1.15x", ratio <= 1.15});
+  AddRow({"terminal bytes, one main-menu highlight move", std::to_string(run.highlight) + " B",
+          "near-minimal " + std::to_string(highlightReference) + " B",
+          Fixed(static_cast<double>(run.highlight) / static_cast<double>(highlightReference), 2) + "x",
+          "reported", true});
+}
+
+namespace {
+
+std::vector<e2e::TermCell> Shown(const e2e::PtySession& s) {
+  std::vector<e2e::TermCell> cells;
+  for (int row = 1; row <= s.Rows(); ++row)
+    for (int column = 1; column <= s.Columns(); ++column) cells.push_back(s.CellAt(column, row));
+  return cells;
+}
+
+e2e::SessionOptions Options(const std::string& binary, std::vector<std::string> args,
+                            const std::string& dir) {
+  e2e::SessionOptions options;
+  options.binary = binary;
+  options.args = std::move(args);
+  options.directory = dir;
+  return options;
+}
+
+// Seconds from the start of the program to the moment the terminal shows what done says.
+double TimeToScreen(const e2e::SessionOptions& options,
+                    const std::function<bool(const e2e::PtySession&)>& done) {
+  const double start = Now();
+  e2e::PtySession s(options);
+  if (!s.Started()) throw std::runtime_error("cannot start " + options.binary + ": " + s.Error());
+  if (!s.WaitFor([&] { return done(s); }, 10000))
+    throw std::runtime_error(options.binary + " did not reach its screen:\n" + s.ScreenText());
+  const double seconds = Now() - start;
+  s.Signal(SIGTERM);
+  s.WaitForExit();
+  return seconds;
+}
+
+constexpr int kStartRuns = 7;
+
+}  // namespace
+
+void RunStartupBench(const std::string& tavrin) {
+  const std::vector<ui::Screen> frames = RecordFrames({Enter()});
+  if (frames.empty()) throw std::runtime_error("the headless run showed no title screen");
+  const ui::Screen title = frames.front();
+  e2e::TempDir dir;
+  const e2e::SessionOptions program = Options(fs::absolute(tavrin).string(), {}, dir.path);
+  // dialog leaves its alternate screen when it ends; --sleep keeps the box up long enough to be seen.
+  const e2e::SessionOptions dialog =
+      Options("/usr/bin/dialog", {"--sleep", "2", "--infobox", "Tavrin! start-up reference box", "5", "40"},
+              dir.path);
+
+  // The box as dialog leaves it, from a first run once its output has gone quiet.
+  std::vector<e2e::TermCell> box;
+  {
+    e2e::PtySession s(dialog);
+    if (!s.Started()) throw std::runtime_error("cannot start dialog: " + s.Error());
+    s.Pump(500);
+    box = Shown(s);
+    s.WaitForExit(5000);
+  }
+  auto titleShown = [&](const e2e::PtySession& s) { return e2e::CompareWithModel(s, title).empty(); };
+  auto boxShown = [&](const e2e::PtySession& s) { return Shown(s) == box; };
+  TimeToScreen(program, titleShown);  // warm-up
+  double best = 1e30, bestDialog = 1e30;
+  for (int i = 0; i < kStartRuns; ++i) {
+    best = std::min(best, TimeToScreen(program, titleShown));
+    bestDialog = std::min(bestDialog, TimeToScreen(dialog, boxShown));
+  }
+  const double ratio = best / bestDialog;
+  AddRow({"start-up to the complete title screen (best of " + std::to_string(kStartRuns) + ")",
+          Fixed(best * 1000, 2) + " ms", "dialog --infobox " + Fixed(bestDialog * 1000, 2) + " ms",
+          Fixed(ratio, 2) + "x", "<= 1.0x", ratio <= 1.0});
+}
+
 }  // namespace bench

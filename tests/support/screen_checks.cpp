@@ -13,31 +13,33 @@ std::string Describe(const ui::Cell& cell) {
 }
 }  // namespace
 
-std::string RowText(int row, int first, int last) {
+std::string RowText(const ui::Screen& screen, int row, int first, int last) {
   std::string text;
-  for (int column = first; column <= last; ++column)
-    text += static_cast<char>(ui::TheScreen().At(column, row).ch);
+  for (int column = first; column <= last; ++column) text += static_cast<char>(screen.At(column, row).ch);
   return text;
 }
 
-::testing::AssertionResult TextAt(int column, int row, std::string_view text, int foreground,
-                                  int background) {
-  const ui::Cell* cells = &ui::TheScreen().At(1, row);
+std::string RowText(int row, int first, int last) {
+  return RowText(ui::TheScreen(), row, first, last);
+}
+
+::testing::AssertionResult TextAt(const ui::Screen& screen, int column, int row, std::string_view text,
+                                  int foreground, int background) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int c = column + static_cast<int>(i);
     const ui::Cell want{static_cast<std::uint8_t>(text[i]), ui::Attr(foreground, background)};
-    if (c < 1 || c > ui::kColumns || !(cells[c - 1] == want))
+    if (!ui::Screen::Inside(c, row) || !(screen.At(c, row) == want))
       return ::testing::AssertionFailure()
              << "row " << row << " column " << c << ": got "
-             << (c >= 1 && c <= ui::kColumns ? Describe(cells[c - 1]) : "off screen") << ", want "
-             << Describe(want) << " (row reads \"" << RowText(row, 1, ui::kColumns) << "\")";
+             << (ui::Screen::Inside(c, row) ? Describe(screen.At(c, row)) : "off screen") << ", want "
+             << Describe(want) << " (row reads \"" << RowText(screen, row, 1, ui::kColumns) << "\")";
   }
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult AreaIs(int left, int top, int right, int bottom, std::uint8_t ch, int foreground,
+::testing::AssertionResult TextAt(int column, int row, std::string_view text, int foreground,
                                   int background) {
-  return AreaIs(ui::TheScreen(), left, top, right, bottom, ch, foreground, background);
+  return TextAt(ui::TheScreen(), column, row, text, foreground, background);
 }
 
 ::testing::AssertionResult AreaIs(const ui::Screen& screen, int left, int top, int right, int bottom,
@@ -47,9 +49,14 @@ std::string RowText(int row, int first, int last) {
     for (int column = left; column <= right; ++column)
       if (!(screen.At(column, row) == want))
         return ::testing::AssertionFailure()
-               << "column " << column << " row " << row << ": got "
-               << Describe(screen.At(column, row)) << ", want " << Describe(want);
+               << "column " << column << " row " << row << ": got " << Describe(screen.At(column, row))
+               << ", want " << Describe(want);
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult AreaIs(int left, int top, int right, int bottom, std::uint8_t ch, int foreground,
+                                  int background) {
+  return AreaIs(ui::TheScreen(), left, top, right, bottom, ch, foreground, background);
 }
 
 void ToolkitTest::SetUp() {

@@ -8,7 +8,8 @@ namespace ui::cp437 {
 namespace {
 
 // Unicode glyph, ACS letter (0: none, the ASCII column is used) and ASCII look-alike for bytes 0x00-0xFF.
-// Double frame lines have no line-drawing form of their own and take the single ones.
+// Double frame lines have no line-drawing form of their own and take the single ones; both shades take the
+// checkerboard (the VT100's other "board" letter shows a newline symbol on most terminals).
 // clang-format off
 constexpr std::array<Glyph, 256> kTable = {{
     {0x0020, 0, ' '},  // 00 blank
@@ -187,7 +188,7 @@ constexpr std::array<Glyph, 256> kTable = {{
     {0x00A1, 0, '!'},  // AD ¡
     {0x00AB, 0, '<'},  // AE «
     {0x00BB, 0, '>'},  // AF »
-    {0x2591, 'h', '.'},  // B0 ░
+    {0x2591, 'a', '.'},  // B0 ░
     {0x2592, 'a', ':'},  // B1 ▒
     {0x2593, 'a', '#'},  // B2 ▓
     {0x2502, 'x', '|'},  // B3 │

@@ -214,9 +214,10 @@ void TerminalBackend::Start() {
   for (int sig : kHandledSignals) SetHandler(sig, OnSignal);
   BlockHandledSignals(false);
 
-  if (mouse_) putp(kMouseOn);
   TakeSize();
   Draw();
+  // Straight to the terminal: ncurses' own buffer is empty after every doupdate.
+  if (mouse_) WriteRaw(STDOUT_FILENO, kMouseOn, sizeof kMouseOn - 1);
 }
 
 void TerminalBackend::SetUpColours() {
@@ -367,7 +368,7 @@ void TerminalBackend::ActOnSignals() {
   if (pendingResume) {
     // Continued after a stop that was not ours: whatever ran meanwhile may have changed the terminal.
     pendingResume = 0;
-    if (mouse_) putp(kMouseOff);
+    if (mouse_) WriteRaw(STDOUT_FILENO, kMouseOff, sizeof kMouseOff - 1);
     endwin();
     terminalActive = 0;
     Reenter();
@@ -386,7 +387,7 @@ void TerminalBackend::QuitOnSignal() {
 }
 
 void TerminalBackend::Suspend() {
-  if (mouse_) putp(kMouseOff);
+  if (mouse_) WriteRaw(STDOUT_FILENO, kMouseOff, sizeof kMouseOff - 1);
   curs_set(1);
   endwin();
   terminalActive = 0;
@@ -399,9 +400,9 @@ void TerminalBackend::Suspend() {
 
 void TerminalBackend::Reenter() {
   terminalActive = 1;
-  if (mouse_) putp(kMouseOn);
   TakeSize();
   Draw();  // the first doupdate after endwin puts back the program's modes and the alternate screen
+  if (mouse_) WriteRaw(STDOUT_FILENO, kMouseOn, sizeof kMouseOn - 1);
 }
 
 void TerminalBackend::Present(const Screen& screen) {
@@ -450,7 +451,7 @@ void TerminalBackend::Shutdown() {
   open_ = false;
   BlockHandledSignals(true);
   if (terminalActive) {
-    if (mouse_) putp(kMouseOff);
+    if (mouse_) WriteRaw(STDOUT_FILENO, kMouseOff, sizeof kMouseOff - 1);
     curs_set(1);
     endwin();
   }

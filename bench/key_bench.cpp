@@ -143,7 +143,7 @@ void RunKeyBench() {
     const double micros = collector.perItemMicros[std::string(name) + "/min_time:0.500"];
     AddRow({std::string("CPU time per key, ") + name, Fixed(micros, 3) + " us",
             "full-screen FillArea " + Fixed(repaint, 3) + " us", Fixed(micros / repaint, 2) + "x",
-            "well under 100 us", micros > 0 && micros < 10});
+            "< 10 us (well under 100)", micros > 0 && micros < 10});
   }
 }
 

@@ -366,7 +366,12 @@ void RunStartupBench(const std::string& tavrin) {
     box = Shown(s);
     s.WaitForExit(5000);
   }
-  auto titleShown = [&](const e2e::PtySession& s) { return e2e::CompareWithModel(s, title).empty(); };
+  // Both waits compare every cell with what the finished screen holds, so they cost the same.
+  std::vector<e2e::TermCell> titleCells;
+  for (int row = 1; row <= ui::kRows; ++row)
+    for (int column = 1; column <= ui::kColumns; ++column)
+      titleCells.push_back(e2e::Expected(title.At(column, row)));
+  auto titleShown = [&](const e2e::PtySession& s) { return Shown(s) == titleCells; };
   auto boxShown = [&](const e2e::PtySession& s) { return Shown(s) == box; };
   TimeToScreen(program, titleShown);  // warm-up
   double best = 1e30, bestDialog = 1e30;

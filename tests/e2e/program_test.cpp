@@ -28,10 +28,12 @@ class ProgramTest : public ::testing::Test {
   void ReachMainMenu(PtySession& s, int left = 0, int top = 0) {
     ASSERT_TRUE(s.Started()) << s.Error();
     ASSERT_TRUE(s.WaitForText(left + 26, top + 16, "Hit Any Key To Enter Tavrin!")) << s.ScreenText();
+    s.Settle();
     EXPECT_EQ(s.Text(top + 8, left + 28, left + 52), "Tavrin! v1.5\u00DF by Quennick");
     EXPECT_EQ(s.CellAt(left + 1, top + 1).glyph, U'\u2591');
     s.Send(" ");
     ASSERT_TRUE(s.WaitForText(left + 29, top + 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+    s.Settle();
   }
 
   // The user's screen is back as it was and the terminal in its old modes.

@@ -277,6 +277,19 @@ bool PtySession::WaitForText(int column, int row, std::string_view text, int tim
       timeoutMs);
 }
 
+void PtySession::Settle(int quietMs, int timeoutMs) {
+  const std::int64_t end = NowMs() + timeoutMs;
+  std::size_t seen = received_.size();
+  std::int64_t quietSince = NowMs();
+  while (NowMs() < end && NowMs() - quietSince < quietMs) {
+    ReadAvailable(10);
+    if (received_.size() != seen) {
+      seen = received_.size();
+      quietSince = NowMs();
+    }
+  }
+}
+
 std::optional<ExitStatus> PtySession::WaitForExit(int timeoutMs) {
   if (status_) return status_;
   if (pid_ <= 0) return std::nullopt;

@@ -110,6 +110,9 @@ class PtySession {
   bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 4000);
   // Waits until the text (UTF-8) stands on the row from the column on.
   bool WaitForText(int column, int row, std::string_view text, int timeoutMs = 4000);
+  // Reads output until none has come for quietMs (at most timeoutMs in all). A whole-screen repaint may come
+  // in several writes: after a WaitFor on one part of a new screen, Settle before comparing all of it.
+  void Settle(int quietMs = 50, int timeoutMs = 2000);
   // Waits for the program to end and reads what it wrote until then; nothing on time-out.
   std::optional<ExitStatus> WaitForExit(int timeoutMs = 4000);
 

@@ -86,6 +86,7 @@ TEST_F(ProbeTest, TerminalShowsTheModelCellForCell) {
   PtySession s(Options());
   ASSERT_TRUE(s.Started()) << s.Error();
   ASSERT_TRUE(s.WaitForText(1, 20, kKeyRowStart)) << s.ScreenText();
+  s.Settle();
   EXPECT_TRUE(s.AlternateScreen());
   EXPECT_TRUE(s.MouseReporting()) << s.Output().substr(0, 200);
   const Dumped model = ReadModel(dir.path + "/model");
@@ -115,6 +116,7 @@ TEST_F(ProbeTest, KeysArriveAsDosCodes) {
   PtySession s(Options());
   ASSERT_TRUE(s.Started()) << s.Error();
   ASSERT_TRUE(s.WaitForText(1, 20, kKeyRowStart)) << s.ScreenText();
+  s.Settle();
   s.Send(e2e::keys::kEsc);  // alone: Esc once the short delay has passed
   ASSERT_TRUE(WaitForKeys(s, "keys: 27")) << s.ScreenText();
   s.Send(e2e::keys::Alt('d'));
@@ -132,6 +134,7 @@ TEST_F(ProbeTest, LargerTerminalShowsTheModelCentred) {
   PtySession s(Options(100, 31));
   ASSERT_TRUE(s.Started()) << s.Error();
   ASSERT_TRUE(s.WaitForText(11, 23, kKeyRowStart)) << s.ScreenText();
+  s.Settle();
   const Dumped model = ReadModel(dir.path + "/model");
   ASSERT_TRUE(model.ok);
   EXPECT_EQ(e2e::CompareWithModel(s, model.screen), "");
@@ -163,6 +166,7 @@ TEST_F(ProbeTest, EightColourAndMonochromeTerminals) {
     PtySession s(Options(80, 25, c.term));
     ASSERT_TRUE(s.Started()) << s.Error();
     ASSERT_TRUE(s.WaitForText(1, 20, kKeyRowStart)) << s.ScreenText();
+    s.Settle();
     const Dumped model = ReadModel(dir.path + "/model");
     ASSERT_TRUE(model.ok);
     EXPECT_EQ(e2e::CompareWithModel(s, model.screen, c.palette), "");
@@ -176,6 +180,7 @@ TEST_F(ProbeTest, WithoutUtf8TheLineDrawingSetAndAsciiStandIn) {
   PtySession s(o);
   ASSERT_TRUE(s.Started()) << s.Error();
   ASSERT_TRUE(s.WaitForText(1, 20, kKeyRowStart)) << s.ScreenText();
+  s.Settle();
   // Frame lines come from the terminal's line-drawing set, the double ones drawn single.
   EXPECT_EQ(s.CellAt(36, 2).glyph, U'\u250C');
   EXPECT_EQ(s.CellAt(37, 2).glyph, U'\u2500');
@@ -208,6 +213,7 @@ TEST_F(ProbeTest, SmallTerminalGetsANoticeUntilItGrows) {
   s.Pump(100);
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitForText(1, 20, kKeyRowStart)) << s.ScreenText();
+  s.Settle();
   s.Pump(100);
   EXPECT_EQ(s.Text(20, 1, 6), "keys: ") << s.ScreenText();
   const Dumped model = ReadModel(dir.path + "/model");
@@ -216,6 +222,7 @@ TEST_F(ProbeTest, SmallTerminalGetsANoticeUntilItGrows) {
 
   s.Resize(90, 27);  // growing again repaints the whole screen at the new centre
   ASSERT_TRUE(s.WaitForText(6, 21, kKeyRowStart)) << s.ScreenText();
+  s.Settle();
   EXPECT_EQ(e2e::CompareWithModel(s, model.screen), "");
   Quit(s);
 }
@@ -239,6 +246,7 @@ TEST_F(ProbeTest, StopAndContinueHandBackAndRepaint) {
   PtySession s(Options());
   ASSERT_TRUE(s.Started()) << s.Error();
   ASSERT_TRUE(s.WaitForText(1, 20, kKeyRowStart)) << s.ScreenText();
+  s.Settle();
   const Dumped model = ReadModel(dir.path + "/model");
   ASSERT_TRUE(model.ok);
   for (int sig : {SIGTSTP, SIGCONT}) {

@@ -214,6 +214,10 @@ void TerminalBackend::Start() {
   for (int sig : kHandledSignals) SetHandler(sig, OnSignal);
   BlockHandledSignals(false);
 
+  // ncurses flushes its output at every cursor motion until it has once come back from endwin; one round
+  // trip here makes each presentation a single write.
+  endwin();
+  doupdate();  // back in: the alternate screen first, so the cursor hidden below is hidden only there
   TakeSize();
   Draw();
   // Straight to the terminal: ncurses' own buffer is empty after every doupdate.
@@ -400,8 +404,9 @@ void TerminalBackend::Suspend() {
 
 void TerminalBackend::Reenter() {
   terminalActive = 1;
+  doupdate();  // the first doupdate after endwin puts back the program's modes and the alternate screen
   TakeSize();
-  Draw();  // the first doupdate after endwin puts back the program's modes and the alternate screen
+  Draw();
   if (mouse_) WriteRaw(STDOUT_FILENO, kMouseOn, sizeof kMouseOn - 1);
 }
 

@@ -171,7 +171,6 @@ class TerminalBackend : public Backend {
   bool monochrome_ = false;
   bool mouse_ = false;
   int fgColours_ = 8;             // 16: bright foregrounds in the terminal's bright colours; 8: in bold
-  int bgColours_ = 8;             // 16: bright backgrounds shown; 8: the bright bit is dropped
   bool sameColourBlank_ = false;  // too few colour pairs: a cell in one colour on itself is drawn blank
   int originColumn_ = 0;          // the terminal column and row (0-based) of the model's column 1, row 1
   int originRow_ = 0;
@@ -230,9 +229,7 @@ void TerminalBackend::SetUpColours() {
     return;
   }
   // Pair 1 + fg + fgColours * bg for every combination the mapping below can ask for.
-  if (COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 16) {
-    fgColours_ = bgColours_ = 16;
-  } else if (COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 8) {
+  if (COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 8) {
     fgColours_ = 16;
   } else if (COLOR_PAIRS >= 1 + 8 * 8) {
     // 8 colours, bright in bold
@@ -242,7 +239,7 @@ void TerminalBackend::SetUpColours() {
     monochrome_ = true;
     return;
   }
-  for (int bg = 0; bg < bgColours_; ++bg)
+  for (int bg = 0; bg < 8; ++bg)
     for (int fg = 0; fg < fgColours_; ++fg)
       if (!(sameColourBlank_ && fg == bg))
         init_pair(static_cast<short>(1 + fg + fgColours_ * bg), static_cast<short>(fg),
@@ -254,14 +251,16 @@ attr_t TerminalBackend::CellAttributes(std::uint8_t attr, short& pair, bool& bla
   const int back = (attr >> 4) & 15;
   blank = false;
   pair = 0;
+  // As on a PC in its text modes, the background's high bit is the blink bit, not a bright background.
+  const attr_t blink = (back & 8) ? A_BLINK : A_NORMAL;
   if (monochrome_) {
-    attr_t a = A_NORMAL;
+    attr_t a = blink;
     if (fore & 8) a |= A_BOLD;
     if (back & 7) a |= A_REVERSE;
     return a;
   }
   int fg = kAnsi[fore & 7] + (fgColours_ == 16 && (fore & 8) ? 8 : 0);
-  const int bg = kAnsi[back & 7] + (bgColours_ == 16 && (back & 8) ? 8 : 0);
+  const int bg = kAnsi[back & 7];
   bool bold = fgColours_ == 8 && (fore & 8);
   if (sameColourBlank_ && fg == bg) {
     blank = true;
@@ -269,7 +268,7 @@ attr_t TerminalBackend::CellAttributes(std::uint8_t attr, short& pair, bool& bla
     fg = bg == COLOR_BLACK ? COLOR_WHITE : COLOR_BLACK;
   }
   pair = static_cast<short>(1 + fg + fgColours_ * bg);
-  return bold ? A_BOLD : A_NORMAL;
+  return (bold ? A_BOLD : A_NORMAL) | blink;
 }
 
 void TerminalBackend::DrawCell(int column, int row, const Cell& cell) {

@@ -122,6 +122,7 @@ std::string Describe(const TermCell& cell) {
   s += "' fg " + std::to_string(cell.fg) + " bg " + std::to_string(cell.bg);
   if (cell.bold) s += " bold";
   if (cell.reverse) s += " reverse";
+  if (cell.blink) s += " blink";
   return s;
 }
 
@@ -321,6 +322,7 @@ TermCell PtySession::CellAt(int column, int row) const {
   out.bg = ColourIndex(cell.bg, false);
   out.bold = cell.attrs.bold != 0;
   out.reverse = cell.attrs.reverse != 0;
+  out.blink = cell.attrs.blink != 0;
   return out;
 }
 
@@ -369,10 +371,11 @@ TermCell Expected(const ui::Cell& cell, Palette palette) {
   const int back = (cell.attr >> 4) & 15;
   TermCell t;
   t.glyph = ui::cp437::ToUnicode(cell.ch);
+  t.blink = (back & 8) != 0;  // the background's high bit blinks
   switch (palette) {
     case Palette::k16:
       t.fg = kAnsi[fore & 7] + (fore & 8);
-      t.bg = kAnsi[back & 7] + (back & 8);
+      t.bg = kAnsi[back & 7];
       break;
     case Palette::k8:
       t.fg = kAnsi[fore & 7];
@@ -385,6 +388,7 @@ TermCell Expected(const ui::Cell& cell, Palette palette) {
       }
       break;
     case Palette::kMono:
+      t.blink = false;  // the monochrome terminal type used here has no blink capability
       t.bold = (fore & 8) != 0;
       t.reverse = (back & 7) != 0;
       break;

@@ -75,6 +75,7 @@ struct TermCell {
   int bg = -1;
   bool bold = false;
   bool reverse = false;
+  bool blink = false;
   bool operator==(const TermCell&) const = default;
 };
 std::string Describe(const TermCell& cell);

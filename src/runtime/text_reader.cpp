@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "runtime/dos_path.h"
 #include "runtime/host_io.h"
@@ -36,10 +38,22 @@ int Peek(TextReader& r, ErrorSite site = kReadSite) {
   return Fill(r, site) ? r.buffer[r.next] : -1;
 }
 
+// The first CR or Ctrl-Z in [from, to), or to.
+const unsigned char* FindLineStop(const unsigned char* from, const unsigned char* to) {
+  const std::size_t size = static_cast<std::size_t>(to - from);
+  const void* cr = std::memchr(from, kCarriageReturn, size);
+  const unsigned char* stop = cr != nullptr ? static_cast<const unsigned char*>(cr) : to;
+  const void* mark = std::memchr(from, kEndOfFileMark, static_cast<std::size_t>(stop - from));
+  return mark != nullptr ? static_cast<const unsigned char*>(mark) : stop;
+}
+
 }  // namespace
 
 int OpenForReading(TextReader& reader, const std::string& path) {
-  reader = TextReader{};
+  // The fields only: the buffer is not cleared, its bytes are never read before a fill.
+  reader.fd = -1;
+  reader.next = reader.end = 0;
+  reader.drained = false;
   const int fd = OpenCaseBlind(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno != 0 ? errno : EIO;
   struct stat status {};
@@ -59,9 +73,17 @@ bool AtEndOfText(TextReader& reader) {
 
 void ReadLine(TextReader& reader, std::string& line) {
   line.clear();
-  for (int c = Peek(reader); c >= 0 && c != kCarriageReturn && c != kEndOfFileMark; c = Peek(reader)) {
-    if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(c));
-    ++reader.next;
+  // Whole runs of the buffer up to the next CR or Ctrl-Z at a time; the buffer is refilled only when a run
+  // reaches its end, so the reads are the same as byte by byte.
+  while (Fill(reader, kReadSite)) {
+    const unsigned char* from = reader.buffer + reader.next;
+    const unsigned char* to = reader.buffer + reader.end;
+    const unsigned char* stop = FindLineStop(from, to);
+    const std::size_t kept =
+        std::min<std::size_t>(static_cast<std::size_t>(stop - from), kMaxLineLength - line.size());
+    line.append(reinterpret_cast<const char*>(from), kept);
+    reader.next = static_cast<std::size_t>(stop - reader.buffer);
+    if (stop != to) break;
   }
   if (Peek(reader) != kCarriageReturn) return;
   ++reader.next;

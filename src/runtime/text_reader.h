@@ -11,7 +11,7 @@ namespace rt {
 
 // Longest line handed out; the rest of a longer line is skipped.
 constexpr std::size_t kMaxLineLength = 160;
-constexpr std::size_t kReaderBufferSize = 512;
+constexpr std::size_t kReaderBufferSize = 64 * 1024;
 constexpr unsigned char kEndOfFileMark = 26;  // Ctrl-Z
 
 struct TextReader {

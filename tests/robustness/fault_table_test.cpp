@@ -21,6 +21,7 @@
 #include "output/batch_file.h"
 #include "runtime/file_faults.h"
 #include "runtime/host_io.h"
+#include "runtime/text_reader.h"
 #include "support/screen_checks.h"
 #include "ui/toolkit.h"
 
@@ -59,10 +60,12 @@ const std::string kAutoexecText = "@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n" + std
 const std::string kAutoexec = kAutoexecText + "\x1A" + "junk after the end mark";
 const std::string kMergedLines = "REM Placed here by Tavrin!\r\nPROMPT " + kPrompt + "\r\n";
 
-// TAVRIN!.DOC: 25 lines of 100 characters, two pages, read in 512-byte blocks that end inside lines.
+// TAVRIN!.DOC: 25 lines, two pages, each line so long that the reader's first block ends 16 bytes into the
+// last line and the second block is read in the middle of it.
 const std::string kHelpText = [] {
   std::string text;
-  for (int n = 0; n < 25; ++n) text += std::string(100, static_cast<char>('a' + n)) + "\r\n";
+  for (int n = 0; n < 25; ++n)
+    text += std::string(rt::kReaderBufferSize / 24 - 2, static_cast<char>('a' + n)) + "\r\n";
   return text;
 }();
 
@@ -148,13 +151,13 @@ std::vector<Routine> Routines() {
        "xx",
        ShowHelpFile,
        "The File TAVRIN!.DOC Is Missing",
-       {{Call::Open, 1}, {Call::Fstat, 1}, {Call::Read, 6}, {Call::Close, 1}},
+       {{Call::Open, 1}, {Call::Fstat, 1}, {Call::Read, 3}, {Call::Close, 1}},
        [](Call call, int nth) {
          if (call == Call::Open || call == Call::Fstat) return Box();
          if (call == Call::Close) return Report(kCloseSite);
          // The first block is read by the end-of-text test before the first line, the last (empty) one
-         // by the test after the last line; the others in the middle of a line.
-         return Report(nth == 1 || nth == 6 ? kEndOfFileSite : kReadSite);
+         // by the test after the last line; the other in the middle of a line.
+         return Report(nth == 1 || nth == 3 ? kEndOfFileSite : kReadSite);
        }},
   };
 }

@@ -62,9 +62,12 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 
 std::vector<LineCase> LineCases() {
   const std::string a160(160, 'a'), a200(200, 'a');
-  // Three lines of 159 characters with CR LF take 483 bytes; a line of 28 more puts its CR in the last
-  // byte of the first buffer fill and its LF in the first byte of the next.
-  const std::string l159(159, 'x'), l28(28, 'y');
+  // Lines of 159 characters with CR LF (three at a buffer of 512 bytes), then a shorter one (28 there) that
+  // puts its CR in the last byte of the first buffer fill and its LF in the first byte of the next.
+  const std::string l159(159, 'x');
+  const std::string tail((rt::kReaderBufferSize - 1) % 161, 'y');
+  Lines acrossFill((rt::kReaderBufferSize - 1) / 161, l159);
+  acrossFill.insert(acrossFill.end(), {tail, "z"});
   return {
       {"empty file", "", {}},
       {"ctrl-z first",
@@ -101,8 +104,7 @@ std::vector<LineCase> LineCases() {
        std::string(100000, 'q') + "\r\nnext\r\n",
        {std::string(160, 'q'), "next"}},
       {"cr and lf on either side of a buffer fill",
-       Repeat(l159 + "\r\n", 3) + l28 + "\r\nz",
-       {l159, l159, l159, l28, "z"}},
+       Repeat(l159 + "\r\n", (rt::kReaderBufferSize - 1) / 161) + tail + "\r\nz", acrossFill},
       {"control and high bytes are kept", "\x07\x08\t\x1B[2J\xE1\xFF\r\n", {"\x07\x08\t\x1B[2J\xE1\xFF"}},
   };
 }
@@ -203,7 +205,8 @@ TEST_F(TextReaderTest, ErrorsAfterTheOpenEndTheProgramWithTheReport) {
   EXPECT_EXIT(OpenThenFail("a\r\n", Fault{Call::Close, 1, EBADF}, CloseReader), ExitedWithCode(EBADF),
               "Runtime error 009 at 1000:0400\\.\r\n");
   // A read that fails partway through a long line, after the first buffer fill, is reported too.
-  EXPECT_EXIT(OpenThenFail(std::string(5000, 'a') + "\r\n", Fault{Call::Read, 2, EIO}, ReadOneLine),
+  EXPECT_EXIT(OpenThenFail(std::string(rt::kReaderBufferSize + 5000, 'a') + "\r\n", Fault{Call::Read, 2, EIO},
+                           ReadOneLine),
               ExitedWithCode(162), "Runtime error 162 at 1000:0200\\.\r\n");
 }
 

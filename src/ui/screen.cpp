@@ -1,6 +1,7 @@
 #include "ui/screen.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ui/backend.h"
 
@@ -32,17 +33,31 @@ void Present() {
 
 void FillArea(int left, int top, int right, int bottom, int foreground, int background,
               std::uint8_t character) {
-  const std::uint8_t attr = ui::Attr(foreground, background);
-  for (int row = std::max(top, 1); row <= std::min(bottom, ui::kRows); ++row)
-    for (int column = std::max(left, 1); column <= std::min(right, ui::kColumns); ++column)
-      ui::TheScreen().At(column, row) = ui::Cell{character, attr};
+  const ui::Cell cell{character, ui::Attr(foreground, background)};
+  const int first = std::max(left, 1), last = std::min(right, ui::kColumns);
+  if (first > last) return;
+  for (int row = std::max(top, 1); row <= std::min(bottom, ui::kRows); ++row) {
+    // Member by member: the compiler turns this loop into vector stores, but not a fill with whole cells.
+    ui::Cell* cells = &ui::TheScreen().At(1, row);
+    for (int column = first; column <= last; ++column) {
+      cells[column - 1].ch = cell.ch;
+      cells[column - 1].attr = cell.attr;
+    }
+  }
 }
 
 void WriteAtPos(int column, int row, int foreground, int background, std::string_view text) {
+  if (row < 1 || row > ui::kRows) return;
   const std::uint8_t attr = ui::Attr(foreground, background);
   text = text.substr(0, std::min<std::size_t>(text.size(), ui::kColumns));
-  for (std::size_t i = 0; i < text.size(); ++i)
-    ui::TheScreen().Put(column + static_cast<int>(i), row, static_cast<std::uint8_t>(text[i]), attr);
+  // The part of the text that lands on the screen, as 64-bit positions so that no column overflows.
+  const std::int64_t start = column;
+  const std::int64_t first = std::max<std::int64_t>(start, 1);
+  const std::int64_t last =
+      std::min<std::int64_t>(start + static_cast<std::int64_t>(text.size()) - 1, ui::kColumns);
+  ui::Cell* cells = &ui::TheScreen().At(1, row);
+  for (std::int64_t at = first; at <= last; ++at)
+    cells[at - 1] = ui::Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(at - start)]), attr};
 }
 
 void WriteCentered(int row, int foreground, int background, std::string_view text) {

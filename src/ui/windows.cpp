@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <vector>
 
 #include "ui/screen.h"
 
@@ -24,40 +23,55 @@ constexpr std::array<FrameGlyphs, 5> kFrames{{
 
 constexpr std::uint8_t kShadowGlyph = 0xDB;
 
+// What a window covers, as far as it is on the screen (the rest is never drawn, so nothing of it is kept).
 struct SavedWindow {
-  int left, top, right, bottom;
-  std::vector<Cell> cells;  // row by row
+  int left, top, right, bottom;              // on the screen; empty when left > right or top > bottom
+  std::array<Cell, kColumns * kRows> cells;  // row by row, right - left + 1 to a row
   Cursor cursor;
 };
 
-std::vector<SavedWindow> windowStack;
+std::array<SavedWindow, kMaxWindows> windowStack;  // the open ones are the first openWindows
+int openWindows = 0;
 std::array<std::optional<Screen>, kScreenSlots> slots;
+
+// The columns of left to right that are on the screen; none when first > last.
+struct ColumnSpan {
+  int first, last;
+};
+ColumnSpan OnScreen(int left, int right) {
+  return {std::max(left, 1), std::min(right, kColumns)};
+}
+
+// The cells of a screen row, indexed by column - 1.
+Cell* Row(Screen& s, int row) {
+  return &s.At(1, row);
+}
 
 }  // namespace
 
 void DrawBox(int left, int top, int right, int bottom, int foreground, int background, int frameStyle) {
   const FrameGlyphs& g = kFrames[static_cast<std::size_t>(std::clamp(frameStyle % 5, 0, 4))];
   const std::uint8_t attr = Attr(foreground, background);
+  const ColumnSpan span = OnScreen(left, right);
+  if (span.first > span.last) return;
   Screen& s = TheScreen();
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) {
-      std::uint8_t ch = ' ';
-      const bool isTop = row == top, isBottom = row == bottom, isLeft = column == left,
-                 isRight = column == right;
-      if (isTop && isLeft)
-        ch = g.topLeft;
-      else if (isTop && isRight)
-        ch = g.topRight;
-      else if (isBottom && isLeft)
-        ch = g.bottomLeft;
-      else if (isBottom && isRight)
-        ch = g.bottomRight;
-      else if (isTop || isBottom)
-        ch = g.across;
-      else if (isLeft || isRight)
-        ch = g.down;
-      s.Put(column, row, ch, attr);
+  for (int row = std::max(top, 1); row <= std::min(bottom, kRows); ++row) {
+    // The top and bottom rows are lines between two corners (the top row wins in a box one row high); the
+    // rows between are blank between the two sides.
+    std::uint8_t leftGlyph = g.down, inside = ' ', rightGlyph = g.down;
+    if (row == top) {
+      leftGlyph = g.topLeft;
+      inside = g.across;
+      rightGlyph = g.topRight;
+    } else if (row == bottom) {
+      leftGlyph = g.bottomLeft;
+      inside = g.across;
+      rightGlyph = g.bottomRight;
     }
+    FillArea(span.first, row, span.last, row, foreground, background, inside);
+    Cell* cells = Row(s, row);
+    if (right == span.last) cells[right - 1] = Cell{rightGlyph, attr};
+    if (left == span.first) cells[left - 1] = Cell{leftGlyph, attr};  // the left side wins in one column
   }
 }
 
@@ -70,11 +84,11 @@ void DrawShadow(int left, int top, int right, int bottom) {
 }
 
 int OpenWindowCount() {
-  return static_cast<int>(windowStack.size());
+  return openWindows;
 }
 
 void ResetWindows() {
-  windowStack.clear();
+  openWindows = 0;
   for (auto& slot : slots) slot.reset();
 }
 
@@ -82,28 +96,35 @@ void ResetWindows() {
 
 void OpenWindow(int left, int top, int right, int bottom, int foreground, int background, int frameStyle) {
   using namespace ui;
-  if (windowStack.size() >= static_cast<std::size_t>(kMaxWindows)) return;
+  if (openWindows >= kMaxWindows) return;
   const bool shadow = frameStyle >= 5 && left > 1;
-  SavedWindow saved{shadow ? left - 1 : left,     top, right,
-                    shadow ? bottom + 1 : bottom, {},  TheScreen().cursor};
-  for (int row = saved.top; row <= saved.bottom; ++row)
-    for (int column = saved.left; column <= saved.right; ++column)
-      saved.cells.push_back(Screen::Inside(column, row) ? TheScreen().At(column, row) : Cell{});
-  windowStack.push_back(std::move(saved));
+  SavedWindow& saved = windowStack[static_cast<std::size_t>(openWindows++)];
+  const ColumnSpan span = OnScreen(shadow ? left - 1 : left, right);
+  saved.left = span.first;
+  saved.right = span.last;
+  saved.top = std::max(top, 1);
+  saved.bottom = std::min(shadow ? bottom + 1 : bottom, kRows);
+  saved.cursor = TheScreen().cursor;
+  if (saved.left <= saved.right) {
+    Cell* to = saved.cells.data();
+    for (int row = saved.top; row <= saved.bottom; ++row)
+      to = std::copy(Row(TheScreen(), row) + saved.left - 1, Row(TheScreen(), row) + saved.right, to);
+  }
   DrawBox(left, top, right, bottom, foreground, background, frameStyle);
   if (shadow) DrawShadow(left, top, right, bottom);
 }
 
 void CloseWindow() {
   using namespace ui;
-  if (windowStack.empty()) return;
-  const SavedWindow& saved = windowStack.back();
-  std::size_t i = 0;
-  for (int row = saved.top; row <= saved.bottom; ++row)
-    for (int column = saved.left; column <= saved.right; ++column, ++i)
-      if (Screen::Inside(column, row)) TheScreen().At(column, row) = saved.cells[i];
+  if (openWindows == 0) return;
+  const SavedWindow& saved = windowStack[static_cast<std::size_t>(--openWindows)];
+  if (saved.left <= saved.right) {
+    const int width = saved.right - saved.left + 1;
+    const Cell* from = saved.cells.data();
+    for (int row = saved.top; row <= saved.bottom; ++row, from += width)
+      std::copy(from, from + width, Row(TheScreen(), row) + saved.left - 1);
+  }
   TheScreen().cursor = saved.cursor;
-  windowStack.pop_back();
 }
 
 void SaveScreen(int slot) {

@@ -26,6 +26,52 @@ void LineFeed() {
     ++c.row;
   }
 }
+
+// BEL, BS, LF and CR; the other bytes are shown as glyphs.
+bool IsControl(std::uint8_t ch) {
+  return ch == 7 || ch == 8 || ch == 10 || ch == 13;
+}
+
+// The number of leading bytes of the text that are shown as glyphs.
+std::size_t ShownRun(std::string_view text) {
+  // Nearly all text has no byte below 14 at all: a pass without an early exit (the compiler vectorizes it)
+  // settles that, and only text with such a byte is looked at byte by byte.
+  std::uint8_t lowest = 0xFF;
+  for (char byte : text) lowest = std::min(lowest, static_cast<std::uint8_t>(byte));
+  if (lowest > 13) return text.size();
+  std::size_t n = 0;
+  while (n < text.size() && !IsControl(static_cast<std::uint8_t>(text[n]))) ++n;
+  return n;
+}
+
+// LF down, CR to column 1, BS left, BEL beeps; any other byte is shown at the cursor, which moves right and
+// past column 80 to the start of the next row.
+void WriteOneByte(Screen& s, std::uint8_t ch) {
+  Cursor& c = s.cursor;
+  switch (ch) {
+    case 10:
+      LineFeed();
+      break;
+    case 13:
+      c.column = 1;
+      break;
+    case 8:
+      if (c.column > 1) --c.column;
+      break;
+    case 7:
+      if (HasBackend()) CurrentBackend().Beep(800, 100);
+      break;
+    default:
+      s.At(c.column, c.row) = Cell{ch, textAttr};
+      if (c.column < kColumns) {
+        ++c.column;
+      } else {
+        c.column = 1;
+        LineFeed();
+      }
+  }
+}
+
 }  // namespace
 
 void ResetConsole() {
@@ -49,29 +95,15 @@ void WriteAtCursor(std::string_view text) {
   CheckBreak();
   Screen& s = TheScreen();
   Cursor& c = s.cursor;
-  for (char byte : text) {
-    const auto ch = static_cast<std::uint8_t>(byte);
-    switch (ch) {
-      case 10:
-        LineFeed();
-        break;
-      case 13:
-        c.column = 1;
-        break;
-      case 8:
-        if (c.column > 1) --c.column;
-        break;
-      case 7:
-        if (HasBackend()) CurrentBackend().Beep(800, 100);
-        break;
-      default:
-        s.At(c.column, c.row) = Cell{ch, textAttr};
-        if (c.column < kColumns) {
-          ++c.column;
-        } else {
-          c.column = 1;
-          LineFeed();
-        }
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    // A run of shown bytes that stays left of column 80 goes in one loop; the byte after it (a control
+    // byte, or one shown at column 80 that wraps) the byte-by-byte way.
+    const std::size_t room = static_cast<std::size_t>(std::max(kColumns - c.column, 0));
+    const std::size_t run = ShownRun(text.substr(i, room));
+    Cell* cells = &s.At(c.column, c.row);
+    for (std::size_t k = 0; k < run; ++k) cells[k] = Cell{static_cast<std::uint8_t>(text[i + k]), textAttr};
+    c.column += static_cast<int>(run);
+    i += run;
+    if (i < text.size()) WriteOneByte(s, static_cast<std::uint8_t>(text[i++]));
   }
 }

@@ -35,13 +35,18 @@ void FillArea(int left, int top, int right, int bottom, int foreground, int back
               std::uint8_t character) {
   const ui::Cell cell{character, ui::Attr(foreground, background)};
   const int first = std::max(left, 1), last = std::min(right, ui::kColumns);
-  if (first > last) return;
-  for (int row = std::max(top, 1); row <= std::min(bottom, ui::kRows); ++row) {
+  const int firstRow = std::max(top, 1), lastRow = std::min(bottom, ui::kRows);
+  if (first > last || firstRow > lastRow) return;
+  // Rows as wide as the screen follow one another in the model: one run of cells for them all.
+  const int width = last - first + 1, height = lastRow - firstRow + 1;
+  const bool wholeRows = width == ui::kColumns;
+  const int runs = wholeRows ? 1 : height, length = wholeRows ? width * height : width;
+  for (int run = 0; run < runs; ++run) {
     // Member by member: the compiler turns this loop into vector stores, but not a fill with whole cells.
-    ui::Cell* cells = &ui::TheScreen().At(1, row);
-    for (int column = first; column <= last; ++column) {
-      cells[column - 1].ch = cell.ch;
-      cells[column - 1].attr = cell.attr;
+    ui::Cell* cells = &ui::TheScreen().At(first, firstRow + run);
+    for (int k = 0; k < length; ++k) {
+      cells[k].ch = cell.ch;
+      cells[k].attr = cell.attr;
     }
   }
 }

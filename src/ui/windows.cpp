@@ -34,45 +34,41 @@ std::array<SavedWindow, kMaxWindows> windowStack;  // the open ones are the firs
 int openWindows = 0;
 std::array<std::optional<Screen>, kScreenSlots> slots;
 
-// The columns of left to right that are on the screen; none when first > last.
-struct ColumnSpan {
-  int first, last;
-};
-ColumnSpan OnScreen(int left, int right) {
-  return {std::max(left, 1), std::min(right, kColumns)};
-}
-
-// The cells of a screen row, indexed by column - 1.
-Cell* Row(Screen& s, int row) {
-  return &s.At(1, row);
+// The saved rectangle as runs of adjacent cells of the model: one run when it spans whole rows (they follow
+// one another), else one a row. use(run's first cell on the screen, its offset in the saved cells, length).
+template <class Use>
+void ForEachRun(const SavedWindow& w, Use use) {
+  if (w.left > w.right || w.top > w.bottom) return;
+  const int width = w.right - w.left + 1, height = w.bottom - w.top + 1;
+  const bool wholeRows = width == kColumns;
+  const int runs = wholeRows ? 1 : height, length = wholeRows ? width * height : width;
+  for (int run = 0; run < runs; ++run)
+    use(&TheScreen().At(w.left, w.top + run), static_cast<std::size_t>(run * length),
+        static_cast<std::size_t>(length));
 }
 
 }  // namespace
 
 void DrawBox(int left, int top, int right, int bottom, int foreground, int background, int frameStyle) {
+  if (left > right || top > bottom) return;
   const FrameGlyphs& g = kFrames[static_cast<std::size_t>(std::clamp(frameStyle % 5, 0, 4))];
   const std::uint8_t attr = Attr(foreground, background);
-  const ColumnSpan span = OnScreen(left, right);
-  if (span.first > span.last) return;
   Screen& s = TheScreen();
-  for (int row = std::max(top, 1); row <= std::min(bottom, kRows); ++row) {
-    // The top and bottom rows are lines between two corners (the top row wins in a box one row high); the
-    // rows between are blank between the two sides.
-    std::uint8_t leftGlyph = g.down, inside = ' ', rightGlyph = g.down;
-    if (row == top) {
-      leftGlyph = g.topLeft;
-      inside = g.across;
-      rightGlyph = g.topRight;
-    } else if (row == bottom) {
-      leftGlyph = g.bottomLeft;
-      inside = g.across;
-      rightGlyph = g.bottomRight;
-    }
-    FillArea(span.first, row, span.last, row, foreground, background, inside);
-    Cell* cells = Row(s, row);
-    if (right == span.last) cells[right - 1] = Cell{rightGlyph, attr};
-    if (left == span.first) cells[left - 1] = Cell{leftGlyph, attr};  // the left side wins in one column
+  // All of it blank first (one run of cells for a box as wide as the screen), then the frame over it: the
+  // sides of the rows between, the bottom line, and the top line, which wins in a box one row high. In each
+  // line the left corner goes last, as it wins in a box one column wide.
+  FillArea(left, top, right, bottom, foreground, background, ' ');
+  for (int row = std::max(top + 1, 1); row <= std::min(bottom - 1, kRows); ++row) {
+    s.Put(right, row, g.down, attr);
+    s.Put(left, row, g.down, attr);
   }
+  const auto line = [&](int row, std::uint8_t leftCorner, std::uint8_t rightCorner) {
+    FillArea(left, row, right, row, foreground, background, g.across);
+    s.Put(right, row, rightCorner, attr);
+    s.Put(left, row, leftCorner, attr);
+  };
+  line(bottom, g.bottomLeft, g.bottomRight);
+  line(top, g.topLeft, g.topRight);
 }
 
 void DrawShadow(int left, int top, int right, int bottom) {
@@ -99,17 +95,14 @@ void OpenWindow(int left, int top, int right, int bottom, int foreground, int ba
   if (openWindows >= kMaxWindows) return;
   const bool shadow = frameStyle >= 5 && left > 1;
   SavedWindow& saved = windowStack[static_cast<std::size_t>(openWindows++)];
-  const ColumnSpan span = OnScreen(shadow ? left - 1 : left, right);
-  saved.left = span.first;
-  saved.right = span.last;
+  saved.left = std::max(shadow ? left - 1 : left, 1);
+  saved.right = std::min(right, kColumns);
   saved.top = std::max(top, 1);
   saved.bottom = std::min(shadow ? bottom + 1 : bottom, kRows);
   saved.cursor = TheScreen().cursor;
-  if (saved.left <= saved.right) {
-    Cell* to = saved.cells.data();
-    for (int row = saved.top; row <= saved.bottom; ++row)
-      to = std::copy(Row(TheScreen(), row) + saved.left - 1, Row(TheScreen(), row) + saved.right, to);
-  }
+  ForEachRun(saved, [&saved](const Cell* screen, std::size_t at, std::size_t length) {
+    std::copy(screen, screen + length, saved.cells.begin() + at);
+  });
   DrawBox(left, top, right, bottom, foreground, background, frameStyle);
   if (shadow) DrawShadow(left, top, right, bottom);
 }
@@ -118,12 +111,9 @@ void CloseWindow() {
   using namespace ui;
   if (openWindows == 0) return;
   const SavedWindow& saved = windowStack[static_cast<std::size_t>(--openWindows)];
-  if (saved.left <= saved.right) {
-    const int width = saved.right - saved.left + 1;
-    const Cell* from = saved.cells.data();
-    for (int row = saved.top; row <= saved.bottom; ++row, from += width)
-      std::copy(from, from + width, Row(TheScreen(), row) + saved.left - 1);
-  }
+  ForEachRun(saved, [&saved](Cell* screen, std::size_t at, std::size_t length) {
+    std::copy(saved.cells.begin() + at, saved.cells.begin() + at + length, screen);
+  });
   TheScreen().cursor = saved.cursor;
 }
 

@@ -17,10 +17,9 @@ namespace {
 constexpr unsigned char kCarriageReturn = 13;
 constexpr unsigned char kLineFeed = 10;
 
-// Makes sure a byte is in the buffer unless the file has none left. Returns false at the end of the file.
-// A failed read ends the program, reported at the site of the operation that needed the byte.
-bool Fill(TextReader& r, ErrorSite site) {
-  if (r.next < r.end) return true;
+// Reads the next block into the used-up buffer. Returns false at the end of the file. A failed read ends the
+// program, reported at the site of the operation that needed the byte.
+bool Refill(TextReader& r, ErrorSite site) {
   if (r.drained) return false;
   ssize_t n;
   do {
@@ -31,6 +30,11 @@ bool Fill(TextReader& r, ErrorSite site) {
   r.end = static_cast<std::size_t>(n);
   if (n == 0) r.drained = true;
   return n > 0;
+}
+
+// Makes sure a byte is in the buffer unless the file has none left (kept small, so that it is inlined).
+bool Fill(TextReader& r, ErrorSite site) {
+  return r.next < r.end || Refill(r, site);
 }
 
 // The next byte, or -1 at the end of the file; consumes nothing.

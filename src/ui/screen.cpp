@@ -42,11 +42,18 @@ void FillArea(int left, int top, int right, int bottom, int foreground, int back
   const bool wholeRows = width == ui::kColumns;
   const int runs = wholeRows ? 1 : height, length = wholeRows ? width * height : width;
   for (int run = 0; run < runs; ++run) {
-    // Member by member: the compiler turns this loop into vector stores, but not a fill with whole cells.
     ui::Cell* cells = &ui::TheScreen().At(first, firstRow + run);
-    for (int k = 0; k < length; ++k) {
+    // At most a row's worth in a loop (member by member: the compiler turns it into vector stores, but not
+    // a fill with whole cells), the rest as copies of the cells filled so far, which are faster still.
+    const int head = std::min(length, ui::kColumns);
+    for (int k = 0; k < head; ++k) {
       cells[k].ch = cell.ch;
       cells[k].attr = cell.attr;
+    }
+    for (int filled = head; filled < length;) {
+      const int n = std::min(filled, length - filled);
+      std::copy(cells, cells + n, cells + filled);
+      filled += n;
     }
   }
 }

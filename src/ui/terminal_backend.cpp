@@ -57,6 +57,12 @@ void WriteRaw(int fd, const char* data, std::size_t length) {
   while (length > 0) {
     const ssize_t n = ::write(fd, data, length);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // A terminal left in non-blocking mode: wait until it takes more.
+      pollfd ready = {fd, POLLOUT, 0};
+      ::poll(&ready, 1, -1);
+      continue;
+    }
     if (n <= 0) return;
     data += n;
     length -= static_cast<std::size_t>(n);

@@ -12,16 +12,7 @@ using checks::AreaIs;
 using checks::TextAt;
 
 PreviewContext MorningClock() {
-  PreviewContext c;
-  c.year = 2026;
-  c.month = 12;
-  c.day = 20;
-  c.weekday = 0;
-  c.hour = 9;
-  c.minute = 5;
-  c.second = 3;
-  c.hundredths = 27;
-  return c;
+  return PreviewContext{2026, 12, 20, 0, 9, 5, 3, 27};
 }
 
 class MainMenuPreview : public checks::ToolkitTest {

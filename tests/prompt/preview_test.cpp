@@ -10,16 +10,7 @@
 namespace {
 
 PreviewContext Afternoon() {
-  PreviewContext c;
-  c.year = 2026;
-  c.month = 12;
-  c.day = 20;
-  c.weekday = 0;
-  c.hour = 15;
-  c.minute = 4;
-  c.second = 5;
-  c.hundredths = 12;
-  return c;
+  return PreviewContext{2026, 12, 20, 0, 15, 4, 5, 12};
 }
 
 PreviewContext Morning() {

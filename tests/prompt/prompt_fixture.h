@@ -45,16 +45,7 @@ inline void Script(ui::HeadlessBackend& keys, std::string_view script) {
 
 // Sunday, 20 December 2026, 15:04:05.12 for every preview of a test.
 inline PreviewContext FixedClock() {
-  PreviewContext c;
-  c.year = 2026;
-  c.month = 12;
-  c.day = 20;
-  c.weekday = 0;
-  c.hour = 15;
-  c.minute = 4;
-  c.second = 5;
-  c.hundredths = 12;
-  return c;
+  return PreviewContext{2026, 12, 20, 0, 15, 4, 5, 12};
 }
 
 // The frame as the main menu leaves it, no prompt yet, and a fixed clock for the preview.

@@ -2,19 +2,12 @@
 // row 24 preview and in the batch file it is saved to.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "pty_session.h"
 #include "ui/screen.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 ::testing::AssertionResult CellIs(const e2e::PtySession& s, int column, int row, char32_t glyph, int fg,
                                   int bg) {
@@ -33,9 +26,7 @@ TEST(ComposerEndToEnd, PromptWithAColourAndAMessageIsPreviewedAndSaved) {
   options.directory = temp.path;
   e2e::PtySession s(options);
   ASSERT_TRUE(s.Started()) << s.Error();
-  ASSERT_TRUE(s.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) << s.ScreenText();
-  s.Send(" ");
-  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+  ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
 
   // The composer: its menu and the status line.
   s.Send("1");
@@ -85,7 +76,7 @@ TEST(ComposerEndToEnd, PromptWithAColourAndAMessageIsPreviewedAndSaved) {
   ASSERT_TRUE(status && status->exited);
   EXPECT_EQ(status->code, 0);
   EXPECT_EQ(
-      ReadAll(temp.path + "/MYPROMPT.BAT"),
+      e2e::ReadFile(temp.path + "/MYPROMPT.BAT"),
       "@ECHO OFF\r\nREM Tavrin! v1.5\xE1 Prompt File\r\nCLS\r\nPROMPT $P $e[0;36mHi$Gthere $_$e[0;37m\r\n");
 }
 

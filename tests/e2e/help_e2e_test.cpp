@@ -1,7 +1,6 @@
 // The help viewer in the real program: escape sequences in the help file reach the terminal only as glyphs.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "pty_session.h"
@@ -9,10 +8,6 @@
 #include "ui/windows.h"
 
 namespace {
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A help page as the viewer draws it: the frame, the window, the text lines and the prompt.
 ui::Screen ExpectedPage(const std::string& firstLine, const std::string& secondLine) {
@@ -32,15 +27,13 @@ ui::Screen ExpectedPage(const std::string& firstLine, const std::string& secondL
 TEST(HelpEndToEnd, EscapeSequencesInTheHelpFileAreShownAsGlyphsAndNeverActOnTheTerminal) {
   e2e::TempDir temp;
   // An OSC that would set the window title (ended by BEL) and a CSI that would clear the screen.
-  WriteFile(temp.path + "/TAVRIN!.DOC", "before \x1B]0;owned\x07 mid \x1B[2J after\r\nsecond line\r\n");
+  e2e::WriteFile(temp.path + "/TAVRIN!.DOC", "before \x1B]0;owned\x07 mid \x1B[2J after\r\nsecond line\r\n");
   e2e::SessionOptions options;
   options.binary = TAVRIN_BINARY;
   options.directory = temp.path;
   e2e::PtySession s(options);
   ASSERT_TRUE(s.Started()) << s.Error();
-  ASSERT_TRUE(s.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) << s.ScreenText();
-  s.Send(" ");
-  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+  ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
 
   s.Send("4");
   ASSERT_TRUE(s.WaitForText(31, 25, "Any Key To Continue")) << s.ScreenText();
@@ -69,9 +62,7 @@ TEST(HelpEndToEnd, MissingHelpFileShowsTheErrorBox) {
   options.directory = temp.path;
   e2e::PtySession s(options);
   ASSERT_TRUE(s.Started()) << s.Error();
-  ASSERT_TRUE(s.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) << s.ScreenText();
-  s.Send(" ");
-  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+  ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
   s.Send("4");
   ASSERT_TRUE(s.WaitForText(25, 7, "The File TAVRIN!.DOC Is Missing")) << s.ScreenText();
   s.Send("x");

@@ -3,25 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "pty_session.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Starts the program, goes past the title and composes the prompt "$P $e[0;37m".
 void StartWithAPrompt(e2e::PtySession& s) {
   ASSERT_TRUE(s.Started()) << s.Error();
-  ASSERT_TRUE(s.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) << s.ScreenText();
-  s.Send(" ");
-  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+  ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
   s.Send("1");
   ASSERT_TRUE(s.WaitForText(30, 4, "Configure DOS Prompt")) << s.ScreenText();
   s.Send("E");
@@ -64,7 +55,7 @@ TEST(OutputEndToEnd, BatchFileOnAFullDiskGivesTheReportAfterTheTerminalIsHandedB
 TEST(OutputEndToEnd, MergeAppendsAtTheLogicalEndOfAutoexecFoundCaseBlind) {
   e2e::TempDir temp;
   const std::string old = "@ECHO OFF\r\nPATH C:\\DOS\r\n\x1A";
-  { std::ofstream(temp.path + "/autoexec.bat", std::ios::binary) << old; }
+  e2e::WriteFile(temp.path + "/autoexec.bat", old);
   e2e::SessionOptions options;
   options.binary = TAVRIN_BINARY;
   options.directory = temp.path;
@@ -80,7 +71,7 @@ TEST(OutputEndToEnd, MergeAppendsAtTheLogicalEndOfAutoexecFoundCaseBlind) {
   const std::optional<e2e::ExitStatus> status = s.WaitForExit();
   ASSERT_TRUE(status && status->exited);
   EXPECT_EQ(status->code, 0);
-  EXPECT_EQ(ReadAll(temp.path + "/autoexec.bat"),
+  EXPECT_EQ(e2e::ReadFile(temp.path + "/autoexec.bat"),
             "@ECHO OFF\r\nPATH C:\\DOS\r\nREM Placed here by Tavrin!\r\nPROMPT $P $e[0;37m\r\n");
 }
 

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "ui/cp437.h"
@@ -424,6 +426,21 @@ TempDir::~TempDir() {
   if (path.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
+}
+
+bool EnterMainMenu(PtySession& session) {
+  if (!session.Started() || !session.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) return false;
+  session.Send(" ");
+  return session.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu");
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::optional<Completed> RunWithoutTerminal(const std::string& binary, const std::string& stdinPath,

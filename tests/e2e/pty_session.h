@@ -185,6 +185,14 @@ struct TempDir {
   std::string path;
 };
 
+// Waits for the program's title screen, presses a key and waits for the main menu (the 80x25 screen at the
+// terminal's top left); false if either does not come.
+bool EnterMainMenu(PtySession& session);
+
+// A file's whole contents ("" when it cannot be read), and a file written with exactly these bytes.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, std::string_view bytes);
+
 // Runs a program without a terminal: standard input from stdinPath, standard output and error captured.
 struct Completed {
   ExitStatus status;

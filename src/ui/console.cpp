@@ -1,9 +1,7 @@
 #include "ui/console.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "ui/backend.h"
 #include "ui/keyboard.h"
@@ -34,69 +32,16 @@ bool IsControl(std::uint8_t ch) {
   return ch == 7 || ch == 8 || ch == 10 || ch == 13;
 }
 
-// Text goes to the screen in blocks of 16 bytes, each handled with a few vector instructions (GCC's vector
-// types); a span of at least one block ends with a block that overlaps the one before it.
-constexpr std::size_t kBlock = 16;
-using Bytes = std::uint8_t __attribute__((vector_size(kBlock)));
-
-Bytes LoadBlock(const char* bytes) {
-  Bytes block;
-  std::memcpy(&block, bytes, kBlock);
-  return block;
-}
-
-// The lowest byte in each lane of the blocks of a span of at least one block.
-Bytes LowestBytes(std::string_view span) {
-  Bytes lowest = LoadBlock(span.data() + span.size() - kBlock);
-  for (std::size_t at = 0; at + kBlock <= span.size(); at += kBlock) {
-    const Bytes block = LoadBlock(span.data() + at);
-    lowest = block < lowest ? block : lowest;
-  }
-  return lowest;
-}
-
-// True when one of the lanes holds a byte below 14, the range of the control bytes.
-bool MayHoldControl(Bytes lowest) {
-  const Bytes low = lowest < 14;  // all ones where a byte is below 14
-  std::uint64_t halves[2];
-  std::memcpy(halves, &low, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
-}
-
-// The block's bytes as glyphs in 16 cells: each byte followed by the colours.
-void ShowBlock(Cell* cells, const char* bytes, std::uint8_t attr) {
-  static_assert(sizeof(Cell) == 2 && offsetof(Cell, ch) == 0 && offsetof(Cell, attr) == 1);
-  const Bytes chars = LoadBlock(bytes);
-  const Bytes attrs = Bytes{} + attr;
-  // Interleaved: the low eight bytes with the low eight colours, then the high ones.
-  const Bytes first =
-      __builtin_shufflevector(chars, attrs, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-  const Bytes second =
-      __builtin_shufflevector(chars, attrs, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-  std::memcpy(static_cast<void*>(cells), &first, kBlock);
-  std::memcpy(static_cast<void*>(cells + kBlock / 2), &second, kBlock);
-}
-
 // The number of leading bytes of the text that are shown as glyphs.
 std::size_t ShownRun(std::string_view text) {
-  // Nearly all text has no byte below 14 at all: whole blocks settle that, and only text with such a byte (or
-  // shorter than a block) is looked at byte by byte.
-  if (text.size() >= kBlock && !MayHoldControl(LowestBytes(text))) return text.size();
+  // Nearly all text has no byte below 14 at all: a pass without an early exit (the compiler vectorizes it)
+  // settles that, and only text with such a byte is looked at byte by byte.
+  std::uint8_t lowest = 0xFF;
+  for (char byte : text) lowest = std::min(lowest, static_cast<std::uint8_t>(byte));
+  if (lowest > 13) return text.size();
   std::size_t n = 0;
   while (n < text.size() && !IsControl(static_cast<std::uint8_t>(text[n]))) ++n;
   return n;
-}
-
-// Shows the bytes as glyphs from the cell on.
-void ShowRun(Cell* cells, std::string_view bytes, std::uint8_t attr) {
-  if (bytes.size() < kBlock) {
-    for (std::size_t k = 0; k < bytes.size(); ++k) cells[k] = Cell{static_cast<std::uint8_t>(bytes[k]), attr};
-    return;
-  }
-  for (std::size_t at = 0; at + kBlock <= bytes.size(); at += kBlock)
-    ShowBlock(cells + at, bytes.data() + at, attr);
-  const std::size_t last = bytes.size() - kBlock;
-  ShowBlock(cells + last, bytes.data() + last, attr);
 }
 
 // LF down, CR to column 1, BS left, BEL beeps; any other byte is shown at the cursor, which moves right and
@@ -155,7 +100,8 @@ void WriteAtCursor(std::string_view text) {
     // byte, or one shown at column 80 that wraps) the byte-by-byte way.
     const std::size_t room = static_cast<std::size_t>(std::max(kColumns - c.column, 0));
     const std::size_t run = ShownRun(text.substr(i, room));
-    ShowRun(&s.At(c.column, c.row), text.substr(i, run), textAttr);
+    Cell* cells = &s.At(c.column, c.row);
+    for (std::size_t k = 0; k < run; ++k) cells[k] = Cell{static_cast<std::uint8_t>(text[i + k]), textAttr};
     c.column += static_cast<int>(run);
     i += run;
     if (i < text.size()) WriteOneByte(s, static_cast<std::uint8_t>(text[i++]));

@@ -1,4 +1,4 @@
-// The real terminal, through ncursesw: the only code that talks to the terminal.
+// The real terminal, described by its terminfo entry (ncursesw): the only code that talks to the terminal.
 #pragma once
 
 #include <memory>

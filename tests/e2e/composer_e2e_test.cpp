@@ -21,10 +21,7 @@ namespace {
 
 TEST(ComposerEndToEnd, PromptWithAColourAndAMessageIsPreviewedAndSaved) {
   e2e::TempDir temp;
-  e2e::SessionOptions options;
-  options.binary = TAVRIN_BINARY;
-  options.directory = temp.path;
-  e2e::PtySession s(options);
+  e2e::PtySession s({.binary = TAVRIN_BINARY, .directory = temp.path});
   ASSERT_TRUE(s.Started()) << s.Error();
   ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
 

@@ -28,10 +28,7 @@ TEST(HelpEndToEnd, EscapeSequencesInTheHelpFileAreShownAsGlyphsAndNeverActOnTheT
   e2e::TempDir temp;
   // An OSC that would set the window title (ended by BEL) and a CSI that would clear the screen.
   e2e::WriteFile(temp.path + "/TAVRIN!.DOC", "before \x1B]0;owned\x07 mid \x1B[2J after\r\nsecond line\r\n");
-  e2e::SessionOptions options;
-  options.binary = TAVRIN_BINARY;
-  options.directory = temp.path;
-  e2e::PtySession s(options);
+  e2e::PtySession s({.binary = TAVRIN_BINARY, .directory = temp.path});
   ASSERT_TRUE(s.Started()) << s.Error();
   ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
 
@@ -57,10 +54,7 @@ TEST(HelpEndToEnd, EscapeSequencesInTheHelpFileAreShownAsGlyphsAndNeverActOnTheT
 
 TEST(HelpEndToEnd, MissingHelpFileShowsTheErrorBox) {
   e2e::TempDir temp;
-  e2e::SessionOptions options;
-  options.binary = TAVRIN_BINARY;
-  options.directory = temp.path;
-  e2e::PtySession s(options);
+  e2e::PtySession s({.binary = TAVRIN_BINARY, .directory = temp.path});
   ASSERT_TRUE(s.Started()) << s.Error();
   ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
   s.Send("4");

@@ -24,11 +24,8 @@ void StartWithAPrompt(e2e::PtySession& s) {
 TEST(OutputEndToEnd, BatchFileOnAFullDiskGivesTheReportAfterTheTerminalIsHandedBack) {
   e2e::TempDir temp;
   ASSERT_EQ(::symlink("/dev/full", (temp.path + "/FULL.BAT").c_str()), 0);
-  e2e::SessionOptions options;
-  options.binary = TAVRIN_BINARY;
-  options.directory = temp.path;
-  options.shownBefore = "user@dos:~$ tavrin\r\n";
-  e2e::PtySession s(options);
+  e2e::PtySession s(
+      {.binary = TAVRIN_BINARY, .directory = temp.path, .shownBefore = "user@dos:~$ tavrin\r\n"});
   StartWithAPrompt(s);
 
   s.Send("2");
@@ -56,10 +53,7 @@ TEST(OutputEndToEnd, MergeAppendsAtTheLogicalEndOfAutoexecFoundCaseBlind) {
   e2e::TempDir temp;
   const std::string old = "@ECHO OFF\r\nPATH C:\\DOS\r\n\x1A";
   e2e::WriteFile(temp.path + "/autoexec.bat", old);
-  e2e::SessionOptions options;
-  options.binary = TAVRIN_BINARY;
-  options.directory = temp.path;
-  e2e::PtySession s(options);
+  e2e::PtySession s({.binary = TAVRIN_BINARY, .directory = temp.path});
   StartWithAPrompt(s);
 
   s.Send("3");

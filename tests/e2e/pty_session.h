@@ -54,18 +54,19 @@ std::string LeftClick(int column, int row);
 std::string RightClick(int column, int row);
 }  // namespace keys
 
+// Plain fields with defaults, so a test can name just the ones it sets: {.binary = ..., .directory = ...}.
 struct SessionOptions {
-  std::string binary;
-  std::vector<std::string> args;
+  std::string binary{};
+  std::vector<std::string> args{};
   int columns = 80;
   int rows = 25;
   std::string term = "xterm-256color";
-  std::string directory;  // working directory of the program; empty: the test's own
+  std::string directory{};  // working directory of the program; empty: the test's own
   // The environment is PATH, HOME (the directory), TERM and LANG=C.UTF-8, plus these (a later entry wins;
   // an empty value removes the variable). Sanitizer options are passed on.
-  std::vector<std::pair<std::string, std::string>> env;
+  std::vector<std::pair<std::string, std::string>> env{};
   // What the terminal shows before the program starts, as a shell would have left it (use "\r\n").
-  std::string shownBefore;
+  std::string shownBefore{};
 };
 
 // One cell as the emulator shows it.

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/prompt_text.h"
 #include "output/autoexec_merge.h"
+#include "shared/prompt_text.h"
 #include "ui/headless_backend.h"
 #include "ui/toolkit.h"
 #include "ui/windows.h"

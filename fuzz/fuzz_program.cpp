@@ -24,8 +24,8 @@
 #include <string_view>
 
 #include "app/main_menu.h"
-#include "app/prompt_text.h"
 #include "runtime/host_io.h"
+#include "shared/prompt_text.h"
 #include "ui/headless_backend.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"

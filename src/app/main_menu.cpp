@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "app/prompt_text.h"
-#include "app/screens.h"
 #include "help/help_viewer.h"
 #include "output/autoexec_merge.h"
 #include "output/batch_file.h"
+#include "preview/preview_row.h"
 #include "prompt/composer.h"
-#include "prompt/preview.h"
+#include "shared/prompt_text.h"
+#include "shared/screens.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -18,7 +18,6 @@ namespace {
 
 MenuDefinition MainMenuDefinition;
 std::int16_t MainPick = 1;
-constexpr std::uint8_t kMenuInWindow = 1;
 constexpr std::int16_t kQuitPick = 5;
 
 void FillMainMenu() {
@@ -45,7 +44,7 @@ void ShowNoPromptBox() {
 void MainMenu() {
   std::int16_t exitResult = 0;
   do {
-    DrawPromptPreview();
+    DrawPromptPreview(PromptText);
     ShowMenu(MainMenuDefinition, kMenuInWindow, MainPick, exitResult);
     switch (MainPick) {
       case 1:

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/screens.h"
 #include "runtime/text_reader.h"
+#include "shared/screens.h"
 #include "ui/console.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/prompt_text.h"
-#include "app/screens.h"
 #include "runtime/dos_path.h"
 #include "runtime/text_file.h"
+#include "shared/prompt_text.h"
+#include "shared/screens.h"
 #include "ui/field.h"
 
 void SaveBatchFile() {

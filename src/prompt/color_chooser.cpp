@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/prompt_text.h"
+#include "shared/prompt_text.h"
 #include "ui/menu.h"
 
 namespace {
@@ -33,7 +33,6 @@ constexpr std::array<ColorItem, 14> kColors{{
 }};
 
 MenuDefinition ColorDefinition;
-constexpr std::uint8_t kMenuInWindow = 1;
 
 }  // namespace
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/prompt_text.h"
-#include "app/screens.h"
+#include "preview/preview_row.h"
 #include "prompt/color_chooser.h"
 #include "prompt/message.h"
-#include "prompt/preview.h"
+#include "shared/prompt_text.h"
+#include "shared/screens.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -50,7 +50,6 @@ enum Pick : std::int16_t {
   kComplete,
 };
 
-constexpr std::uint8_t kMenuInWindow = 1;
 constexpr int kMessageLength = 50;
 
 MenuDefinition ComposerDefinition;
@@ -79,7 +78,7 @@ void ComposePrompt() {
   std::int16_t exitResult = 0;
   bool carriageReturn = false;  // the first question of a run offers "N"
   for (;;) {
-    DrawPromptPreview();
+    DrawPromptPreview(PromptText);
     ShowMenu(ComposerDefinition, kMenuInWindow, pick, exitResult);
     switch (pick) {
       case kFullDate:

@@ -1,5 +1,6 @@
-// The host's file calls, through one table so tests can make any of them fail with a chosen error.
-// Each entry behaves as its POSIX namesake: -1 and errno on failure.
+// The host's file calls and its clock, each through one table so tests can make any call fail with a chosen
+// error, or stop the clock at a chosen moment. Each file entry behaves as its POSIX namesake: -1 and errno
+// on failure.
 #pragma once
 
 #include <sys/stat.h>
@@ -21,5 +22,27 @@ struct HostIo {
 HostIo& Io();
 // Puts the real calls back.
 void ResetIo();
+
+// A moment of the local clock, as DOS gives it.
+struct LocalTime {
+  int year = 1991;
+  int month = 4;
+  int day = 1;
+  int weekday = 1;  // 0 Sunday to 6 Saturday
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+  bool operator==(const LocalTime&) const = default;
+};
+
+struct HostClock {
+  LocalTime (*now)();
+};
+
+// The clock in use; starts as the host's local clock.
+HostClock& Clock();
+// Puts the host's clock back.
+void ResetClock();
 
 }  // namespace rt

@@ -14,8 +14,6 @@
 namespace rt {
 namespace {
 
-constexpr char kCtrlZ = 26;
-
 // The error number of the failed call that just returned; never 0, so a failure is never taken for success.
 int LastFailure() {
   const int number = ErrorNumber(errno);
@@ -114,7 +112,7 @@ int OpenForAppend(TextFile& file, const std::string& path) {
     got += static_cast<std::size_t>(n);
   }
   // Writing starts at the first Ctrl-Z, cut off with everything after it, or where the read ended.
-  if (const char* mark = static_cast<const char*>(std::memchr(block, kCtrlZ, got))) {
+  if (const char* mark = static_cast<const char*>(std::memchr(block, kEndOfFileMark, got))) {
     const off_t at = start + static_cast<off_t>(mark - block);
     if (Io().lseek(handle, at, SEEK_SET) != at) return fail();
     if (Io().ftruncate(handle, at) != 0) return fail();

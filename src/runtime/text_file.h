@@ -10,6 +10,9 @@
 
 namespace rt {
 
+// The end-of-file mark of DOS text (Ctrl-Z): a reader stops at it, and the merge writes from the first one.
+constexpr unsigned char kEndOfFileMark = 26;
+
 // Output goes out in blocks of this size: when the buffer is full, and the rest at the close.
 constexpr std::size_t kTextBufferSize = 128;
 

@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <string>
 
+#include "runtime/text_file.h"
+
 namespace rt {
 
 // Longest line handed out; the rest of a longer line is skipped.
 constexpr std::size_t kMaxLineLength = 160;
 constexpr std::size_t kReaderBufferSize = 64 * 1024;
-constexpr unsigned char kEndOfFileMark = 26;  // Ctrl-Z
 
 struct TextReader {
   int fd = -1;

@@ -24,6 +24,9 @@ struct MenuDefinition {
   bool AllowEscape = true;
 };
 
+// The window flag the program passes to every ShowMenu: each menu in a window of its own.
+inline constexpr std::uint8_t kMenuInWindow = 1;
+
 // Sets every field to its default; colours follow the kind of display (monochrome or colour).
 void InitMenuDefinition(MenuDefinition& definition);
 

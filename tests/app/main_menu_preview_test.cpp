@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/main_menu.h"
-#include "app/prompt_text.h"
-#include "prompt/preview.h"
+#include "preview/dos_console.h"
+#include "shared/prompt_text.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -11,18 +11,18 @@ namespace {
 using checks::AreaIs;
 using checks::TextAt;
 
-PreviewContext MorningClock() {
-  return PreviewContext{2026, 12, 20, 0, 9, 5, 3, 27};
+rt::LocalTime MorningClock() {
+  return rt::LocalTime{2026, 12, 20, 0, 9, 5, 3, 27};
 }
 
 class MainMenuPreview : public checks::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    SetPreviewClock(&MorningClock);
+    rt::Clock().now = MorningClock;
   }
   void TearDown() override {
-    SetPreviewClock(nullptr);
+    rt::ResetClock();
     PromptText.clear();
     ToolkitTest::TearDown();
   }

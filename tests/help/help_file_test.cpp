@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.h"
 #include "help/help_viewer.h"
 #include "runtime/file_faults.h"
+#include "shared/screens.h"
 #include "support/screen_checks.h"
 #include "ui/windows.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/screens.h"
 #include "runtime/file_faults.h"
 #include "runtime/host_io.h"
+#include "shared/screens.h"
 #include "support/screen_checks.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/prompt_text.h"
 #include "runtime/file_faults.h"
 #include "runtime/host_io.h"
+#include "shared/prompt_text.h"
 #include "support/screen_checks.h"
 
 namespace output_tests {

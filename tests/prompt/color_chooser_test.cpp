@@ -21,7 +21,7 @@ TEST_F(ColorChooser, EachLetterInEitherCaseAppendsItsSequence) {
     for (char letter : {static_cast<char>('A' + i), static_cast<char>('a' + i)}) {
       SCOPED_TRACE(std::string(1, letter));
       PromptText = "$P ";
-      Script(keys, std::string(1, letter));
+      checks::Press(keys, std::string(1, letter));
       ChooseColor();
       EXPECT_EQ(PromptText, std::string("$P ") + sequences[i]);
       EXPECT_EQ(ui::OpenWindowCount(), 0);
@@ -38,14 +38,14 @@ TEST_F(ColorChooser, KeysOtherThanItsLettersMoveOrDoNothing) {
       {"Esc takes the highlighted Blue", "\x1b", "$e[0;34m"},
       {"Enter takes Blue", "\r", "$e[0;34m"},
       {"O to Z do nothing", "OoPZz\r", "$e[0;34m"},
-      {"Down twice then Esc", std::string{kDown, kDown, kEsc}, "$e[0;36m"},
-      {"Up wraps to White", std::string{kUp, kEnter}, "$e[1;37m"},
-      {"End is White, Home back to Blue", std::string{kEnd, kHome, kEnter}, "$e[0;34m"},
+      {"Down twice then Esc", "{Down}{Down}{Esc}", "$e[0;36m"},
+      {"Up wraps to White", "{Up}{Enter}", "$e[1;37m"},
+      {"End is White, Home back to Blue", "{End}{Home}{Enter}", "$e[0;34m"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PromptText.clear();
-    Script(keys, c.script);
+    checks::Press(keys, c.script);
     ChooseColor();
     EXPECT_EQ(PromptText, c.want);
     EXPECT_EQ(keys.PendingEvents(), 0u);
@@ -54,17 +54,17 @@ TEST_F(ColorChooser, KeysOtherThanItsLettersMoveOrDoNothing) {
 
 TEST_F(ColorChooser, TheCutToTheLimit) {
   PromptText = std::string(157, 'x');
-  Script(keys, "N");
+  checks::Press(keys, "N");
   ChooseColor();
   EXPECT_EQ(PromptText, std::string(157, 'x') + "$e[");
-  Script(keys, "A");
+  checks::Press(keys, "A");
   ChooseColor();
   EXPECT_EQ(PromptText, std::string(157, 'x') + "$e[");
 }
 
 TEST_F(ColorChooser, ScreenIsAsBeforeOnceItReturns) {
   const ui::Screen before = ui::TheScreen();
-  Script(keys, "k");
+  checks::Press(keys, "k");
   ChooseColor();
   EXPECT_EQ(ui::TheScreen(), before);
   EXPECT_EQ(PromptText, "$e[1;31m");

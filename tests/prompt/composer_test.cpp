@@ -26,7 +26,7 @@ class ComposerPicks : public PromptTest {
  protected:
   // Runs the composer on the script; a run that waits for more keys than the script has fails.
   void Run(const std::string& script) {
-    Script(keys, script);
+    checks::Press(keys, script);
     try {
       ComposePrompt();
     } catch (const ui::OutOfInput&) {
@@ -59,14 +59,12 @@ TEST_F(ComposerPicks, EachSequenceAppendsItsPiecesInPickOrder) {
       {"O to Z do nothing, then Enter picks the first item", "", "OPQRSTUVWXYZopqrstuvwxyz\rN",
        "$D " + kReset},
       {"digits do nothing", "", "1234567890\rN", "$D " + kReset},
-      {"Down Down Enter picks the third item", "", std::string{kDown, kDown, kEnter} + "N", "$T " + kReset},
-      {"Up from the first wraps to the last", "", std::string{kUp, kEnter}, kReset},
-      {"End then Enter completes", "", std::string{kEnd, kEnter}, kReset},
-      {"Right and Space move on, Left moves back", "", std::string{kRight, ' ', ' ', kLeft, kEnter} + "N",
-       "$T " + kReset},
+      {"Down Down Enter picks the third item", "", "{Down}{Down}{Enter}N", "$T " + kReset},
+      {"Up from the first wraps to the last", "", "{Up}{Enter}", kReset},
+      {"End then Enter completes", "", "{End}{Enter}", kReset},
+      {"Right and Space move on, Left moves back", "", "{Right}  {Left}{Enter}N", "$T " + kReset},
       {"the pick is kept: Esc repeats the last item", "", "E\x1b\x1bN", "$P $P $P " + kReset},
-      {"Home after a pick goes back to the first item", "", std::string{'E', kHome, kEnter} + "N",
-       "$P $D " + kReset},
+      {"Home after a pick goes back to the first item", "", "E{Home}{Enter}N", "$P $D " + kReset},
       {"a second run continues the first", "$D " + kReset, "CN", "$D " + kReset + "$T " + kReset},
       // The 160-character cut.
       {"a code cut partway, the reset lost", std::string(158, 'x'), "AN", std::string(158, 'x') + "$D"},
@@ -140,8 +138,7 @@ TEST_F(ComposerPicks, ColorizeAppendsTheChoosersSequenceAndShowsTheComposerAgain
   const PickCase cases[] = {
       {"Esc on the chooser appends Blue", "", "M\x1bN", "$e[0;34m" + kReset},
       {"DarkGray is bold black", "", "MgN", "$e[1;30m" + kReset},
-      {"the chooser opens on Blue every time", "", std::string{'M', kDown, kEnter, 'M', kEnter, 'N'},
-       "$e[0;32m$e[0;34m" + kReset},
+      {"the chooser opens on Blue every time", "", "M{Down}{Enter}M{Enter}N", "$e[0;32m$e[0;34m" + kReset},
       {"the same colour twice", "", "McmCN", "$e[0;36m$e[0;36m" + kReset},
       {"after the chooser the composer highlights Colorize", "", "Me\r\rN", "$e[0;35m$e[0;34m" + kReset},
       {"a sequence cut partway", std::string(156, 'x'), "MnN", std::string(156, 'x') + "$e[1"},
@@ -157,7 +154,7 @@ TEST_F(ComposerPicks, ColorizeAppendsTheChoosersSequenceAndShowsTheComposerAgain
 class ComposerScreen : public PromptTest {};
 
 TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
-  Script(keys, "N");
+  checks::Press(keys, "N");
   ComposePrompt();
   ASSERT_EQ(keys.shown.size(), 1u);
   const ui::Screen& s = keys.shown[0];
@@ -191,7 +188,7 @@ TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
 }
 
 TEST_F(ComposerScreen, TheEndOfARunLeavesExactlyTheFrame) {
-  Script(keys, "AGN");
+  checks::Press(keys, "AGN");
   ComposePrompt();
   // Row 24 still shows the preview drawn for the last pick; the main menu draws it again.
   EXPECT_TRUE(TextAt(1, 24, "Sun 12-20-2026", 7, 0));
@@ -201,7 +198,7 @@ TEST_F(ComposerScreen, TheEndOfARunLeavesExactlyTheFrame) {
 }
 
 TEST_F(ComposerScreen, ThePickIsHighlightedAgainAndTheStatusLineStays) {
-  Script(keys, "EN");
+  checks::Press(keys, "EN");
   ComposePrompt();
   ASSERT_EQ(keys.shown.size(), 2u);
   const ui::Screen& s = keys.shown[1];
@@ -211,7 +208,7 @@ TEST_F(ComposerScreen, ThePickIsHighlightedAgainAndTheStatusLineStays) {
 }
 
 TEST_F(ComposerScreen, MessageFieldAndQuestion) {
-  Script(keys, "HHi\rYN");
+  checks::Press(keys, "HHi\rYN");
   ComposePrompt();
   // Waits: the menu, the field empty, after "H", after "i", the question, the menu again.
   ASSERT_EQ(keys.shown.size(), 6u);
@@ -260,7 +257,7 @@ TEST_F(ComposerScreen, MessageFieldAndQuestion) {
 }
 
 TEST_F(ComposerScreen, PreviewOnRow24WhenThePromptIsNotEmpty) {
-  Script(keys, "EN");
+  checks::Press(keys, "EN");
   ComposePrompt();
   ASSERT_EQ(keys.shown.size(), 2u);
   // Empty prompt: row 24 is the frame's shading and the screen is the menu over the frame.
@@ -278,7 +275,7 @@ TEST_F(ComposerScreen, PreviewOnRow24WhenThePromptIsNotEmpty) {
 
 TEST_F(ComposerScreen, PreviewOfAPromptFromAnEarlierRunAndOfTheTime) {
   PromptText = "$e[1;33m$T$H$H$H$H$H$H $G";
-  Script(keys, "N");
+  checks::Press(keys, "N");
   ComposePrompt();
   ASSERT_EQ(keys.shown.size(), 1u);
   EXPECT_TRUE(TextAt(keys.shown[0], 1, 24, "15:04 >", 14, 0));
@@ -289,7 +286,7 @@ TEST_F(ComposerScreen, PreviewOfAPromptFromAnEarlierRunAndOfTheTime) {
 }
 
 TEST_F(ComposerScreen, ASecondQuestionOffersThePreviousAnswer) {
-  Script(keys, "HA\rYHB\r\rN");
+  checks::Press(keys, "HA\rYHB\r\rN");
   ComposePrompt();
   // Waits: menu, field, after "A", question, menu, field, after "B", question, menu.
   ASSERT_EQ(keys.shown.size(), 9u);
@@ -298,7 +295,7 @@ TEST_F(ComposerScreen, ASecondQuestionOffersThePreviousAnswer) {
 }
 
 TEST_F(ComposerScreen, TheChooserOpensOnBlueOverTheStatusLine) {
-  Script(keys, "McM\x1bN");
+  checks::Press(keys, "McM\x1bN");
   ComposePrompt();
   ASSERT_EQ(keys.shown.size(), 5u);
   for (std::size_t at : {1u, 3u}) {

@@ -4,48 +4,17 @@
 #include <string>
 #include <string_view>
 
-#include "app/prompt_text.h"
-#include "app/screens.h"
-#include "prompt/preview.h"
+#include "preview/dos_console.h"
+#include "shared/prompt_text.h"
+#include "shared/screens.h"
+#include "support/key_script.h"
 #include "support/screen_checks.h"
-#include "ui/keyboard.h"
 
 namespace prompt_tests {
 
-// Key scripts: characters are typed as they are; these bytes stand for the keys without a character.
-constexpr char kDown = '\x01', kUp = '\x02', kHome = '\x03', kEnd = '\x04', kRight = '\x05', kLeft = '\x06';
-constexpr char kEnter = '\r', kEsc = '\x1b';
-
-inline void Script(ui::HeadlessBackend& keys, std::string_view script) {
-  for (char k : script) {
-    switch (k) {
-      case kDown:
-        keys.Extended(ui::scan::kDown);
-        break;
-      case kUp:
-        keys.Extended(ui::scan::kUp);
-        break;
-      case kHome:
-        keys.Extended(ui::scan::kHome);
-        break;
-      case kEnd:
-        keys.Extended(ui::scan::kEnd);
-        break;
-      case kRight:
-        keys.Extended(ui::scan::kRight);
-        break;
-      case kLeft:
-        keys.Extended(ui::scan::kLeft);
-        break;
-      default:
-        keys.Key(static_cast<std::uint8_t>(k));
-    }
-  }
-}
-
 // Sunday, 20 December 2026, 15:04:05.12 for every preview of a test.
-inline PreviewContext FixedClock() {
-  return PreviewContext{2026, 12, 20, 0, 15, 4, 5, 12};
+inline rt::LocalTime FixedClock() {
+  return rt::LocalTime{2026, 12, 20, 0, 15, 4, 5, 12};
 }
 
 // The frame as the main menu leaves it, no prompt yet, and a fixed clock for the preview.
@@ -54,12 +23,12 @@ class PromptTest : public checks::ToolkitTest {
   void SetUp() override {
     ToolkitTest::SetUp();
     PromptText.clear();
-    SetPreviewClock(&FixedClock);
+    rt::Clock().now = FixedClock;
     DrawScreenFrame();
   }
   void TearDown() override {
     PromptText.clear();
-    SetPreviewClock(nullptr);
+    rt::ResetClock();
     ToolkitTest::TearDown();
   }
 };

@@ -14,14 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/prompt_text.h"
-#include "app/screens.h"
 #include "help/help_viewer.h"
 #include "output/autoexec_merge.h"
 #include "output/batch_file.h"
 #include "runtime/file_faults.h"
 #include "runtime/host_io.h"
 #include "runtime/text_reader.h"
+#include "shared/prompt_text.h"
+#include "shared/screens.h"
 #include "support/screen_checks.h"
 #include "ui/toolkit.h"
 

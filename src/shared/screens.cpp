@@ -1,4 +1,4 @@
-#include "app/screens.h"
+#include "shared/screens.h"
 
 #include "ui/keyboard.h"
 #include "ui/screen.h"

@@ -1,4 +1,4 @@
-#include "app/prompt_text.h"
+#include "shared/prompt_text.h"
 
 #include <algorithm>
 

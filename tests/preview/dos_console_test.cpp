@@ -1,20 +1,19 @@
-#include "prompt/preview.h"
+#include "preview/dos_console.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/prompt_text.h"
 #include "ui/screen.h"
 
 namespace {
 
-PreviewContext Afternoon() {
-  return PreviewContext{2026, 12, 20, 0, 15, 4, 5, 12};
+rt::LocalTime Afternoon() {
+  return rt::LocalTime{2026, 12, 20, 0, 15, 4, 5, 12};
 }
 
-PreviewContext Morning() {
-  PreviewContext c = Afternoon();
+rt::LocalTime Morning() {
+  rt::LocalTime c = Afternoon();
   c.year = 2027;
   c.month = 1;
   c.day = 8;
@@ -85,13 +84,13 @@ TEST(RenderPrompt, DateAndTimeFollowTheClock) {
   EXPECT_EQ(Shown(RenderPrompt("$T", Morning())), " 9:05:03.27");
   EXPECT_EQ(Text(RenderPrompt("$T", Morning())).substr(0, 11), " 9:05:03.27");
   EXPECT_EQ(Shown(RenderPrompt("$D", Morning())), "Fri 01-08-2027");
-  PreviewContext midnight = Morning();
+  rt::LocalTime midnight = Morning();
   midnight.hour = 0;
   midnight.minute = 0;
   midnight.second = 0;
   midnight.hundredths = 0;
   EXPECT_EQ(Shown(RenderPrompt("$t", midnight)), " 0:00:00.00");
-  PreviewContext late = Morning();
+  rt::LocalTime late = Morning();
   late.weekday = 6;
   late.hour = 23;
   late.minute = 59;
@@ -225,16 +224,13 @@ TEST(RenderPrompt, OtherEscapeSequencesShowNothing) {
   }
 }
 
-TEST(RenderPrompt, ASequenceCutByTheLimitShowsNothingOfIt) {
-  PromptText.clear();
-  for (int i = 0; i < 77; ++i) AppendToPrompt("$Q");
-  AppendToPrompt("$e[1;31m");
-  AppendToPrompt("more");
-  ASSERT_EQ(PromptText.size(), kPromptTextMax);
-  const PreviewRow row = RenderPrompt(PromptText, Afternoon());
+TEST(RenderPrompt, AnUnfinishedSequenceAtTheEndShowsNothingOfIt) {
+  std::string prompt;
+  for (int i = 0; i < 77; ++i) prompt += "$Q";
+  prompt += "$e[1;3";
+  const PreviewRow row = RenderPrompt(prompt, Afternoon());
   EXPECT_EQ(Text(row).substr(0, 77), std::string(77, '='));
   EXPECT_TRUE(BlankFrom(row, 78));
-  PromptText.clear();
 }
 
 TEST(RenderPrompt, ALineBreakGoesOnOnTheSameRow) {

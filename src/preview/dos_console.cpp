@@ -1,14 +1,10 @@
-#include "prompt/preview.h"
+#include "preview/dos_console.h"
 
 #include <cctype>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
-
-#include "app/prompt_text.h"
 
 namespace {
 
@@ -19,7 +15,6 @@ constexpr std::uint8_t kBreakLeft = 17;  // the two glyphs that stand for a line
 constexpr std::uint8_t kBreakRight = 217;
 constexpr std::uint8_t kCutMark = 175;
 constexpr std::uint8_t kMarkAttr = ui::Attr(8, 0);
-constexpr int kPreviewRow = 24;
 
 // The fixed sample of the machine the prompt will run on.
 constexpr std::string_view kDirectory = "C:\\";
@@ -195,7 +190,7 @@ class Console {
   bool blink_ = false;
 };
 
-std::string DateText(const PreviewContext& c) {
+std::string DateText(const rt::LocalTime& c) {
   static constexpr const char* kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   char text[32];
   std::snprintf(text, sizeof text, "%s %02d-%02d-%04d", kDays[((c.weekday % 7) + 7) % 7], c.month % 100,
@@ -203,18 +198,16 @@ std::string DateText(const PreviewContext& c) {
   return text;
 }
 
-std::string TimeText(const PreviewContext& c) {
+std::string TimeText(const rt::LocalTime& c) {
   char text[32];
   std::snprintf(text, sizeof text, "%2d:%02d:%02d.%02d", c.hour % 100, c.minute % 100, c.second % 100,
                 c.hundredths % 100);
   return text;
 }
 
-PreviewClock previewClock = nullptr;
-
 }  // namespace
 
-PreviewRow RenderPrompt(std::string_view prompt, const PreviewContext& context) {
+PreviewRow RenderPrompt(std::string_view prompt, const rt::LocalTime& moment) {
   const std::string line = AsReadFromBatchLine(prompt);
   Console console;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -232,10 +225,10 @@ PreviewRow RenderPrompt(std::string_view prompt, const PreviewContext& context) 
         console.Write('$');
         break;
       case 't':
-        console.Write(TimeText(context));
+        console.Write(TimeText(moment));
         break;
       case 'd':
-        console.Write(DateText(context));
+        console.Write(DateText(moment));
         break;
       case 'p':
         console.Write(kDirectory);
@@ -269,37 +262,4 @@ PreviewRow RenderPrompt(std::string_view prompt, const PreviewContext& context) 
     }
   }
   return console.Row();
-}
-
-void SetPreviewClock(PreviewClock clock) {
-  previewClock = clock;
-}
-
-PreviewContext HostClock() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-  PreviewContext c;
-  c.year = local.tm_year + 1900;
-  c.month = local.tm_mon + 1;
-  c.day = local.tm_mday;
-  c.weekday = local.tm_wday;
-  c.hour = local.tm_hour;
-  c.minute = local.tm_min;
-  c.second = local.tm_sec;
-  c.hundredths =
-      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10 % 100);
-  return c;
-}
-
-void DrawPromptPreview() {
-  if (PromptText.empty()) return;
-  const PreviewRow row = RenderPrompt(PromptText, previewClock != nullptr ? previewClock() : HostClock());
-  FillArea(1, kPreviewRow, ui::kColumns, kPreviewRow, 7, 0, ' ');
-  for (int column = 1; column <= ui::kColumns; ++column) {
-    const ui::Cell& cell = row[static_cast<std::size_t>(column - 1)];
-    ui::TheScreen().Put(column, kPreviewRow, cell.ch, cell.attr);
-  }
 }

@@ -22,6 +22,10 @@ void OpenViewerWindow() {
 
 }  // namespace
 
+const char* InstalledHelpFile() {
+  return TAVRIN_HELP_DIR "/TAVRIN!.DOC";
+}
+
 void ShowHelpFile() {
   rt::TextReader helpFile;
   if (rt::OpenForReading(helpFile, kHelpFileName) != 0) {

@@ -2,3 +2,7 @@
 #pragma once
 
 void ShowHelpFile();
+
+// The copy of the help file that `make install` puts under the prefix (share/doc/tavrin/TAVRIN!.DOC): where
+// the viewer looks when the current directory has none.
+const char* InstalledHelpFile();

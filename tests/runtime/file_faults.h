@@ -78,8 +78,10 @@ struct Fault {
 inline std::optional<Fault> plannedFault;
 inline int callCounts[7] = {};
 inline std::vector<std::size_t> writeSizes;  // every write asked for, in order
+inline std::vector<Call> callLog;            // every call, in order
 
 inline bool Fails(Call call) {
+  callLog.push_back(call);
   const int n = ++callCounts[static_cast<int>(call)];
   if (!plannedFault || plannedFault->call != call || plannedFault->nth != n || plannedFault->shortWrite)
     return false;
@@ -123,12 +125,26 @@ inline void InstallCountedIo(std::optional<Fault> fault = std::nullopt) {
   plannedFault = fault;
   for (int& count : callCounts) count = 0;
   writeSizes.clear();
+  callLog.clear();
   rt::Io() = rt::HostIo{CountedOpen,      CountedRead,  CountedWrite, CountedLseek,
                         CountedFtruncate, CountedFstat, CountedClose};
 }
 
 inline int Calls(Call call) {
   return callCounts[static_cast<int>(call)];
+}
+
+// The calls made since InstallCountedIo, in order.
+inline const std::vector<Call>& CallLog() {
+  return callLog;
+}
+
+// The fault that fails the index-th call of the log (0-based): that call's kind, and which of its kind it is.
+inline Fault FaultAt(const std::vector<Call>& log, std::size_t index, int error) {
+  int nth = 0;
+  for (std::size_t i = 0; i <= index; ++i)
+    if (log[i] == log[index]) ++nth;
+  return Fault{log[index], nth, error};
 }
 
 // Runs the code with standard output sent to standard error, where a death test reads it.

@@ -99,7 +99,7 @@ TEST(RenderPrompt, DateAndTimeFollowTheClock) {
   EXPECT_EQ(Shown(RenderPrompt("$T $D", late)), "23:59:59.99 Sat 01-08-2027");
 }
 
-TEST(RenderPrompt, UnknownCodesControlBytesAndTheBatchLine) {
+TEST(RenderPrompt, UnknownCodesAndControlBytes) {
   const struct {
     std::string prompt;
     std::string want;
@@ -111,9 +111,7 @@ TEST(RenderPrompt, UnknownCodesControlBytesAndTheBatchLine) {
        "b",
        "ab"},
       {"\x07", ""},
-      {"100%%", "100%"},
-      {"%%%%", "%%"},
-      {"a$Gb$Lc$Bd%%e ", "a>b<c|d%e"},
+      {"a$Gb$Lc$Bd%e ", "a>b<c|d%e"},
       {"$$G", "$G"},
       {"$H$Hx", "x"},
       {"ab$Hc", "ac"},

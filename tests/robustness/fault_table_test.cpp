@@ -2,8 +2,7 @@
 // are those recorded in a run without faults; the calls of the routine's opening of its file are recorded
 // apart. A failure while the file is being opened gives the routine's box and the routine returns; a failure
 // after it ends the program with the run-time error report and the error number as exit code. AUTOEXEC.BAT
-// never loses a byte of its text: it is unchanged after a box, and after a report it holds its old text up to
-// the logical end and at most the start of the two new lines.
+// is byte for byte as it was after every one of them.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -58,7 +57,6 @@ const std::string kPrompt = [] {
 // AUTOEXEC.BAT's old bytes: more than one block, a Ctrl-Z among the last 128 bytes and bytes after it.
 const std::string kAutoexecText = "@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n" + std::string(150, 'x') + "\r\n";
 const std::string kAutoexec = kAutoexecText + "\x1A" + "junk after the end mark";
-const std::string kMergedLines = "REM Placed here by Tavrin!\r\nPROMPT " + kPrompt + "\r\n";
 
 // TAVRIN!.DOC: 25 lines, two pages, each line so long that the reader's first block ends 16 bytes into the
 // last line and the second block is read in the middle of it.
@@ -80,7 +78,6 @@ struct Routine {
   std::function<void()> run;
   std::string_view boxMessage;
   std::function<void()> open;  // the routine's opening of its file and nothing else
-  bool merges = false;         // writes to AUTOEXEC.BAT
 };
 
 // The file opened as the routine opens it; the opened file is then closed with the real calls, uncounted.
@@ -108,10 +105,10 @@ std::vector<Routine> Routines() {
       {"SaveBatchFile", "AUTOEXEC.BAT", "MYPROMPT\r", SaveBatchFile, "Illegal File Name. I/O Error.",
        CreateBatchFile},
       {"MergeIntoAutoexec", "AUTOEXEC.BAT", "\r", MergeIntoAutoexec, "Your AUTOEXEC File Could Not Be Found",
-       OpenAutoexec, true},
+       OpenAutoexec},
       // Found case-blind: the open of the exact name fails by itself, the second open finds the file.
       {"MergeIntoAutoexec (autoexec.bat)", "autoexec.bat", "\r", MergeIntoAutoexec,
-       "Your AUTOEXEC File Could Not Be Found", OpenAutoexec, true},
+       "Your AUTOEXEC File Could Not Be Found", OpenAutoexec},
       {"ShowHelpFile", "AUTOEXEC.BAT", "xx", ShowHelpFile, "The File TAVRIN!.DOC Is Missing", OpenHelpFile},
   };
 }
@@ -214,15 +211,8 @@ TEST_F(FaultTableTest, EveryFailingCallGivesTheBoxOrTheReportAndAutoexecKeepsIts
           EXPECT_EXIT(runWithFault(), ::testing::ExitedWithCode(ExitCodeFor(error)), report);
         }
 
-        const std::string now = files::ReadBytes(routine.autoexecName);
-        if (box || !routine.merges) {
-          EXPECT_EQ(now, kAutoexec);
-        } else {
-          ASSERT_GE(now.size(), kAutoexecText.size());
-          EXPECT_EQ(now.substr(0, kAutoexecText.size()), kAutoexecText);
-          const std::string added = now.substr(kAutoexecText.size());
-          EXPECT_EQ(added, kMergedLines.substr(0, added.size()));
-        }
+        // AUTOEXEC.BAT is as it was, whatever failed: the merge puts it back before its report.
+        EXPECT_EQ(files::ReadBytes(routine.autoexecName), kAutoexec);
       }
   }
 }

@@ -1,6 +1,6 @@
 // The AUTOEXEC.BAT merge on any old file contents and any prompt: afterwards the file holds exactly the old
-// bytes up to the logical end (the first Ctrl-Z among the last 128 bytes, else all of them) and then the two
-// lines "REM Placed here by Tavrin!" and "PROMPT " with the prompt.
+// bytes up to the logical end (the first Ctrl-Z among the last 128 bytes, else all of them), a line end when
+// those bytes end inside a line, and then the two lines "REM Placed here by Tavrin!" and the PROMPT line.
 //
 // Input: one byte whose low bit picks the file's name case (AUTOEXEC.BAT or autoexec.bat) and whose value
 // div 2 is the prompt's length, the prompt's bytes, then the old contents.
@@ -77,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MergeIntoAutoexec();
   if (keys.PendingEvents() != 0 || ui::OpenWindowCount() != 0) std::abort();
 
-  const std::string expected = std::string(old.substr(0, LogicalEnd(old))) +
-                               "REM Placed here by Tavrin!\r\n" + "PROMPT " + prompt + "\r\n";
+  const std::string_view kept = old.substr(0, LogicalEnd(old));
+  const bool openLine = !kept.empty() && kept.back() != '\n' && kept.back() != '\r';
+  const std::string expected = std::string(kept) + (openLine ? "\r\n" : "") + "REM Placed here by Tavrin!\r\n" +
+                               PromptLine(prompt) + "\r\n";
   if (ReadBytes(name) != expected) std::abort();
   // The merge never makes a file of its own.
   if (std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()) != 1)

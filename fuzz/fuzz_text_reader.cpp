@@ -71,16 +71,16 @@ int FakeClose(int fd) {
 }
 
 // The lines the rules give: the text ends at the first Ctrl-Z or the end of the data; a line runs to the
-// next CR, of which at most 160 bytes are kept; one LF right after the CR belongs to the line end.
+// next CR or LF, of which at most 160 bytes are kept; one LF right after a CR belongs to the line end.
 std::vector<std::string> ExpectedLines(std::string_view data) {
   const std::string_view text = data.substr(0, std::min(data.find('\x1A'), data.size()));
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < text.size()) {
-    const std::size_t cr = std::min(text.find('\r', at), text.size());
-    lines.emplace_back(text.substr(at, std::min<std::size_t>(cr - at, rt::kMaxLineLength)));
-    at = cr + 1;
-    if (at < text.size() && text[at] == '\n') ++at;
+    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    lines.emplace_back(text.substr(at, std::min<std::size_t>(end - at, rt::kMaxLineLength)));
+    at = end + 1;
+    if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
   }
   return lines;
 }
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (lines.size() > fileBytes.size()) std::abort();
     rt::ReadLine(reader, line);
     if (line.size() > rt::kMaxLineLength) std::abort();
-    if (line.find('\r') != std::string::npos || line.find('\x1A') != std::string::npos) std::abort();
+    if (line.find_first_of("\r\n\x1A") != std::string::npos) std::abort();
     lines.push_back(line);
   }
   rt::Close(reader);

@@ -46,6 +46,7 @@ void MainMenu() {
   do {
     if (!PromptText.empty()) DrawPromptPreview(PromptLine(PromptText));
     ShowMenu(MainMenuDefinition, kMenuInWindow, MainPick, exitResult);
+    ClearStatusLine();  // what the last routine said stands until the next pick
     switch (MainPick) {
       case 1:
         ComposePrompt();

@@ -1,8 +1,10 @@
 #include "help/help_viewer.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
+#include "runtime/dos_path.h"
 #include "runtime/text_reader.h"
 #include "shared/screens.h"
 #include "ui/console.h"
@@ -16,22 +18,42 @@ constexpr const char* kHelpFileName = "TAVRIN!.DOC";
 constexpr std::int16_t kFirstTextRow = 3;
 constexpr std::int16_t kPageFullRow = 23;  // the twentieth line of a page stands on row 22
 
+const char* installedHelpFile = nullptr;  // another place for the installed copy, or none
+
 void OpenViewerWindow() {
   OpenWindow(1, 2, 80, 24, 15, 1, 4);
+}
+
+// The help file of the current directory, else the installed one. When neither opens: the box, and on row
+// 25 why (the reason of the one that is there but does not open, or that there is none).
+bool OpenHelpFile(rt::TextReader& helpFile) {
+  const int here = rt::OpenForReading(helpFile, kHelpFileName);
+  if (here == 0) return true;
+  const int installed = rt::OpenForReading(helpFile, InstalledHelpFile());
+  if (installed == 0) return true;
+  if (here != ENOENT)
+    ShowStatusLine(rt::HostReason(here) + ": ", rt::AbsolutePath(kHelpFileName), true);
+  else if (installed != ENOENT)
+    ShowStatusLine(rt::HostReason(installed) + ": ", InstalledHelpFile(), true);
+  else
+    ShowStatusLine("No TAVRIN!.DOC here, nor at ", InstalledHelpFile(), true);
+  ShowErrorBox("The File TAVRIN!.DOC Is Missing");
+  return false;
 }
 
 }  // namespace
 
 const char* InstalledHelpFile() {
-  return TAVRIN_HELP_DIR "/TAVRIN!.DOC";
+  return installedHelpFile != nullptr ? installedHelpFile : TAVRIN_HELP_DIR "/TAVRIN!.DOC";
+}
+
+void SetInstalledHelpFile(const char* path) {
+  installedHelpFile = path;
 }
 
 void ShowHelpFile() {
   rt::TextReader helpFile;
-  if (rt::OpenForReading(helpFile, kHelpFileName) != 0) {
-    ShowErrorBox("The File TAVRIN!.DOC Is Missing");
-    return;
-  }
+  if (!OpenHelpFile(helpFile)) return;
   std::int16_t row = kFirstTextRow;
   OpenViewerWindow();
   bool windowOpen = true;
@@ -44,10 +66,11 @@ void ShowHelpFile() {
     WriteAtCursor(line);
     if (row == kPageFullRow || rt::AtEndOfText(helpFile)) {
       WriteCentered(25, 15, 4, "Any Key To Continue");
-      WaitForKey();
+      const bool leave = WaitForKey() == ui::key::kEsc;
       CloseWindow();
       windowOpen = false;
       DrawScreenFrame();
+      if (leave) break;
       if (!rt::AtEndOfText(helpFile)) {
         OpenViewerWindow();
         windowOpen = true;

@@ -6,3 +6,5 @@ void ShowHelpFile();
 // The copy of the help file that `make install` puts under the prefix (share/doc/tavrin/TAVRIN!.DOC): where
 // the viewer looks when the current directory has none.
 const char* InstalledHelpFile();
+// Another place for it (tests); nullptr: the installed one again.
+void SetInstalledHelpFile(const char* path);

@@ -7,19 +7,37 @@
 #include "shared/screens.h"
 #include "ui/field.h"
 
+namespace {
+
+constexpr const char* kNotFound = "Your AUTOEXEC File Could Not Be Found";
+
+// The box, with the reason on row 25 under it and after it.
+void NotFound(std::string_view reason, std::string_view path) {
+  ShowStatusLine(reason, path, true);
+  ShowErrorBox(kNotFound);
+  DrawScreenFrame();
+  ShowStatusLine(reason, path, true);
+}
+
+}  // namespace
+
 void MergeIntoAutoexec() {
   std::string location;
-  ReadField(5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3, location);
+  if (!ReadField(5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3, location)) {
+    DrawScreenFrame();  // Esc: nothing is merged
+    return;
+  }
+  if (rt::NamesDosDrive(location)) return NotFound(kNoDosDrive, "");
+  const std::string path = rt::HostPath(location + "AUTOEXEC.BAT");
   // Any failure to open the file, or to find its logical end, leaves it untouched and shows the box.
   rt::TextFile file;
-  if (rt::OpenForAppend(file, rt::HostPath(location + "AUTOEXEC.BAT")) != 0) {
-    ShowErrorBox("Your AUTOEXEC File Could Not Be Found");
-  } else {
-    // A last line without its line end keeps its text: the two lines start on a line of their own.
-    if (file.endsMidLine) rt::WriteLine(file, "");
-    rt::WriteLine(file, "REM Placed here by Tavrin!");
-    rt::WriteLine(file, PromptLine(PromptText));
-    rt::CloseTextFile(file);
-  }
+  if (rt::OpenForAppend(file, path) != 0)
+    return NotFound(rt::HostReason(file.hostError) + ": ", rt::AbsolutePath(path));
+  // A last line without its line end keeps its text: the two lines start on a line of their own.
+  if (file.endsMidLine) rt::WriteLine(file, "");
+  rt::WriteLine(file, "REM Placed here by Tavrin!");
+  rt::WriteLine(file, PromptLine(PromptText));
+  rt::CloseTextFile(file);
   DrawScreenFrame();
+  ShowStatusLine("Merged into ", rt::AbsolutePath(file.path), false);
 }

@@ -1,5 +1,6 @@
 #include "output/batch_file.h"
 
+#include <optional>
 #include <string>
 
 #include "runtime/dos_path.h"
@@ -8,20 +9,49 @@
 #include "shared/screens.h"
 #include "ui/field.h"
 
+namespace {
+
+constexpr const char* kRefused = "Illegal File Name. I/O Error.";
+
+// The box, with the reason on row 25 under it and after it.
+void Refuse(std::string_view reason, std::string_view path) {
+  ShowStatusLine(reason, path, true);
+  ShowErrorBox(kRefused);
+  DrawScreenFrame();
+  ShowStatusLine(reason, path, true);
+}
+
+}  // namespace
+
 void SaveBatchFile() {
   std::string name;
-  ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, name);
-  // A name left empty would be ".BAT", a hidden file nobody asked for: refused like any name the
-  // file system refuses.
-  rt::TextFile file;
-  if (name.empty() || rt::CreateTextFile(file, rt::HostPath(name + ".BAT")) != 0) {
-    ShowErrorBox("Illegal File Name. I/O Error.");
-  } else {
-    rt::WriteLine(file, "@ECHO OFF");
-    rt::WriteLine(file, "REM Tavrin! v1.5\xE1 Prompt File");
-    rt::WriteLine(file, "CLS");
-    rt::WriteLine(file, PromptLine(PromptText));
-    rt::CloseTextFile(file);
+  if (!ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, name)) {
+    DrawScreenFrame();  // Esc: nothing is saved
+    return;
   }
+  // A name left empty would be ".BAT", a hidden file nobody asked for: refused like any name the file
+  // system refuses.
+  if (name.empty()) return Refuse("Type a name of up to eight characters, such as MYPROMPT", "");
+  if (rt::NamesDosDrive(name)) return Refuse(kNoDosDrive, "");
+  std::string path = rt::HostPath(name + ".BAT");
+  // A file of that name, in any case, is replaced only when the user says so.
+  if (const std::optional<std::string> existing = rt::ExistingCaseBlind(path)) {
+    bool replace = false;
+    ReadYesNo(6, 14, "File Exists. Replace It? ", 2, replace);
+    if (!replace) {
+      DrawScreenFrame();
+      return;
+    }
+    path = *existing;
+  }
+  rt::TextFile file;
+  if (rt::CreateTextFile(file, path) != 0)
+    return Refuse(rt::HostReason(file.hostError) + ": ", rt::AbsolutePath(path));
+  rt::WriteLine(file, "@ECHO OFF");
+  rt::WriteLine(file, "REM Tavrin! v1.5\xE1 Prompt File");
+  rt::WriteLine(file, "CLS");
+  rt::WriteLine(file, PromptLine(PromptText));
+  rt::CloseTextFile(file);
   DrawScreenFrame();
+  ShowStatusLine("Saved ", rt::AbsolutePath(path), false);
 }

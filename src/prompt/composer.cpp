@@ -10,7 +10,9 @@
 #include "prompt/message.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
+#include "ui/console.h"
 #include "ui/field.h"
+#include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
@@ -51,13 +53,21 @@ enum Pick : std::int16_t {
 };
 
 constexpr int kMessageLength = 50;
+constexpr std::int16_t kTakeBack = 2;  // the menu's exit result for its exit key
+// Backspace with no pick left to take back: the beep of a refused key.
+constexpr int kNothingHertz = 500;
+constexpr int kNothingMilliseconds = 50;
 
 MenuDefinition ComposerDefinition;
 
 // The message, a blank and, if asked for, a line break. The question offers the previous answer of this run.
+// Esc in the field cancels the pick.
 void AddPersonalMessage(bool& carriageReturn) {
   std::string message;
-  ReadField(5, 10, kMessageLength, "Personal Message \xFE> ", 3, message);
+  if (!ReadField(5, 10, kMessageLength, "Personal Message \xFE> ", 3, message)) {
+    DrawScreenFrame();
+    return;
+  }
   ReadYesNo(6, 14, "Add Carriage Return After Message? ", 2, carriageReturn);
   AppendToPrompt(BatchSafeMessage(message) + " ");
   if (carriageReturn) AppendToPrompt("$_");
@@ -73,13 +83,22 @@ void ComposePrompt() {
   ComposerDefinition.Title = "Configure DOS Prompt";
   for (std::size_t i = 0; i < kComposerItems.size(); ++i) ComposerDefinition.Items[i] = kComposerItems[i];
   ComposerDefinition.ItemCount = static_cast<std::int16_t>(kComposerItems.size());
+  ComposerDefinition.ExitKey = ui::key::kBackspace;  // takes back the last pick
 
   std::int16_t pick = 1;
   std::int16_t exitResult = 0;
   bool carriageReturn = false;  // the first question of a run offers "N"
   for (;;) {
-    if (!PromptText.empty()) DrawPromptPreview(PromptLine(PromptText));
+    if (!PromptText.empty())
+      DrawPromptPreview(PromptLine(PromptText));
+    else
+      FillArea(1, 24, 80, 24, 15, 1, 0xB1);  // the frame's shading, as before the first pick
     ShowMenu(ComposerDefinition, kMenuInWindow, pick, exitResult);
+    if (exitResult == kTakeBack) {
+      if (!TakeBackPick()) Beep(kNothingHertz, kNothingMilliseconds);
+      continue;
+    }
+    const std::size_t before = PromptText.size();
     switch (pick) {
       case kFullDate:
         AppendToPrompt("$D ");
@@ -122,10 +141,12 @@ void ComposePrompt() {
         break;
       case kComplete:
         AppendToPrompt("$e[0;37m", kPromptTextMax);  // the reset: the room kept free for it
+        RecordPick(before);
         FillArea(1, 25, 80, 25, 15, 1, 0xB1);
         return;
       default:
         break;
     }
+    RecordPick(before);
   }
 }

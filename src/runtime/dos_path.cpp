@@ -1,8 +1,14 @@
 #include "runtime/dos_path.h"
 
 #include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "runtime/host_io.h"
@@ -40,7 +46,44 @@ std::string HostPath(std::string_view typed) {
   std::string path(typed);
   for (char& c : path)
     if (c == '\\') c = '/';
+  if (path.starts_with("~/")) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+      const passwd* user = ::getpwuid(::getuid());
+      home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    if (home != nullptr && *home != '\0') path.replace(0, 1, home);
+  }
   return path;
+}
+
+bool NamesDosDrive(std::string_view typed) {
+  return typed.size() >= 2 &&
+         ((typed[0] >= 'A' && typed[0] <= 'Z') || (typed[0] >= 'a' && typed[0] <= 'z')) && typed[1] == ':';
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+  return absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+std::optional<std::string> ExistingCaseBlind(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0) return path;
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string_view name =
+      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+  if (name.empty()) return std::nullopt;
+  const std::optional<std::string> match = FindCaseBlind(directory, name);
+  if (!match) return std::nullopt;
+  return slash == std::string::npos ? *match : directory + *match;
+}
+
+std::string HostReason(int hostError) {
+  if (hostError == kNotRegularFile) return "Not a regular file";
+  return std::strerror(hostError);
 }
 
 int OpenCaseBlind(const std::string& path, int flags, std::string* opened) {

@@ -1,13 +1,30 @@
 // Paths as DOS users type them, on a host whose separator is "/" and whose names are case-sensitive.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace rt {
 
-// The typed path with every "\" taken as the directory separator "/".
+// The typed path with every "\" taken as the directory separator "/", and a leading "~/" as the home
+// directory, as in a shell.
 std::string HostPath(std::string_view typed);
+
+// True when the typed path starts with a DOS drive (a letter and a colon), which has no place on this host.
+bool NamesDosDrive(std::string_view typed);
+
+// The path made absolute against the current directory, for messages.
+std::string AbsolutePath(const std::string& path);
+
+// The path of the file that the path names, case-blind as DOS names are (the exact name first, else the
+// first entry of its directory, in byte order, that matches it case-blind), or nothing when there is none.
+std::optional<std::string> ExistingCaseBlind(const std::string& path);
+
+// The host's reason for a failure, as one short text ("Permission denied").
+std::string HostReason(int hostError);
+// The error a reader's open gives for a name that is no regular file (a directory, a FIFO, a device).
+constexpr int kNotRegularFile = -1;
 
 // Opens the path through the host file calls. When no file of that exact name exists, a file in the same
 // directory whose name matches it case-blind (ASCII letters) is opened instead; of several, the first in

@@ -103,7 +103,10 @@ void FileError(int hostError, ErrorSite site) {
 int CreateTextFile(TextFile& file, const std::string& path) {
   file = TextFile{};
   const int handle = Io().open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (handle < 0) return LastFailure();
+  if (handle < 0) {
+    file.hostError = errno;
+    return LastFailure();
+  }
   file.handle = handle;
   return 0;
 }
@@ -112,9 +115,13 @@ int OpenForAppend(TextFile& file, const std::string& path) {
   file = TextFile{};
   std::string opened;
   const int handle = OpenCaseBlind(path, O_RDWR | O_CLOEXEC, &opened);
-  if (handle < 0) return LastFailure();
+  if (handle < 0) {
+    file.hostError = errno;
+    return LastFailure();
+  }
   // Any failure from here on leaves the file as it was: the only change, the cut, comes last.
-  const auto fail = [handle] {
+  const auto fail = [handle, &file] {
+    file.hostError = errno;
     const int number = LastFailure();
     Io().close(handle);
     return number;

@@ -41,7 +41,8 @@ struct TextFile {
   int handle = -1;
   std::array<char, kTextBufferSize> buffer{};
   std::size_t used = 0;
-  int error = 0;  // run-time error number of the first failure since the open, 0 while none
+  int error = 0;      // run-time error number of the first failure since the open, 0 while none
+  int hostError = 0;  // the host's error number when the open or create failed
   // A file opened at its logical end, and what puts it back as it was when a write or the close fails.
   bool appending = false;
   std::string path;             // the file opened, to reopen it after a failed close

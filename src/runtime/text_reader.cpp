@@ -42,13 +42,14 @@ int Peek(TextReader& r, ErrorSite site = kReadSite) {
   return Fill(r, site) ? r.buffer[r.next] : -1;
 }
 
-// The first CR or Ctrl-Z in [from, to), or to.
+// The first CR, LF or Ctrl-Z in [from, to), or to.
 const unsigned char* FindLineStop(const unsigned char* from, const unsigned char* to) {
-  const std::size_t size = static_cast<std::size_t>(to - from);
-  const void* cr = std::memchr(from, kCarriageReturn, size);
-  const unsigned char* stop = cr != nullptr ? static_cast<const unsigned char*>(cr) : to;
-  const void* mark = std::memchr(from, kEndOfFileMark, static_cast<std::size_t>(stop - from));
-  return mark != nullptr ? static_cast<const unsigned char*>(mark) : stop;
+  const unsigned char* stop = to;
+  for (const unsigned char byte : {kCarriageReturn, kLineFeed, kEndOfFileMark}) {
+    const void* found = std::memchr(from, byte, static_cast<std::size_t>(stop - from));
+    if (found != nullptr) stop = static_cast<const unsigned char*>(found);
+  }
+  return stop;
 }
 
 }  // namespace
@@ -58,11 +59,14 @@ int OpenForReading(TextReader& reader, const std::string& path) {
   reader.fd = -1;
   reader.next = reader.end = 0;
   reader.drained = false;
-  const int fd = OpenCaseBlind(path, O_RDONLY | O_CLOEXEC);
+  // Without waiting: a FIFO or a device of that name would block the open. Only a regular file is read (for
+  // it the flag changes nothing).
+  const int fd = OpenCaseBlind(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno != 0 ? errno : EIO;
   struct stat status {};
-  if (Io().fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+  const bool statted = Io().fstat(fd, &status) == 0;
+  if (!statted || !S_ISREG(status.st_mode)) {
+    const int error = !statted ? (errno != 0 ? errno : EIO) : kNotRegularFile;
     Io().close(fd);
     return error;
   }
@@ -89,9 +93,11 @@ void ReadLine(TextReader& reader, std::string& line) {
     reader.next = static_cast<std::size_t>(stop - reader.buffer);
     if (stop != to) break;
   }
-  if (Peek(reader) != kCarriageReturn) return;
+  // The line end: CR LF, CR alone or LF alone.
+  const int end = Peek(reader);
+  if (end != kCarriageReturn && end != kLineFeed) return;
   ++reader.next;
-  if (Peek(reader) == kLineFeed) ++reader.next;
+  if (end == kCarriageReturn && Peek(reader) == kLineFeed) ++reader.next;
 }
 
 void Close(TextReader& reader) {

@@ -25,15 +25,16 @@ struct TextReader {
 
 // Opens an existing file read-only. Where no file has the exact name, a file in the same directory whose
 // name matches it case-blind is opened, as DOS names are case-blind. Returns 0 on success, else the host's
-// error number; a directory does not open.
+// error number; only a regular file opens (anything else gives kNotRegularFile, runtime/dos_path.h), and
+// the open never waits.
 int OpenForReading(TextReader& reader, const std::string& path);
 
 // True when the next byte is a Ctrl-Z or no bytes are left. Consumes nothing.
 bool AtEndOfText(TextReader& reader);
 
-// Reads one line: up to the first CR, Ctrl-Z or end of file, at most 160 bytes. Then skips the rest of the
-// line up to and including the next CR (stopping before a Ctrl-Z or at the end) and one LF directly after
-// that CR. A LF anywhere else is an ordinary byte of the line.
+// Reads one line: up to the first CR, LF, Ctrl-Z or end of file, at most 160 bytes. Then skips the rest of
+// the line up to and including its line end (stopping before a Ctrl-Z or at the end): CR LF, a CR alone or
+// a LF alone, as DOS editors and those of this host write them.
 void ReadLine(TextReader& reader, std::string& line);
 
 void Close(TextReader& reader);

@@ -1,5 +1,8 @@
 #include "shared/screens.h"
 
+#include <algorithm>
+#include <string>
+
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -8,6 +11,24 @@ void DrawScreenFrame() {
   FillArea(1, 2, 80, 25, 15, 1, 0xB1);
   FillArea(1, 1, 80, 1, 15, 1, ' ');
   WriteCentered(1, 11, 1, kProgramTitle);
+}
+
+void ShowStatusLine(std::string_view lead, std::string_view path, bool failure) {
+  constexpr std::size_t kRoom = 78;  // columns 2 to 79
+  std::string text(lead);
+  if (text.size() + path.size() > kRoom) {
+    const std::size_t keep = kRoom > text.size() + 3 ? kRoom - text.size() - 3 : 0;
+    text += "...";
+    path = path.substr(path.size() - std::min(keep, path.size()));
+  }
+  for (char ch : path) text += ch >= 0x20 && ch < 0x7F ? ch : '?';
+  const int foreground = failure ? 14 : 11, background = failure ? 4 : 1;
+  FillArea(1, 25, 80, 25, foreground, background, ' ');
+  WriteAtPos(2, 25, foreground, background, text.substr(0, kRoom));
+}
+
+void ClearStatusLine() {
+  FillArea(1, 25, 80, 25, 15, 1, 0xB1);
 }
 
 void ShowTitleScreen() {

@@ -59,7 +59,7 @@ void WriteOneByte(Screen& s, std::uint8_t ch) {
       if (c.column > 1) --c.column;
       break;
     case 7:
-      if (HasBackend()) CurrentBackend().Beep(800, 100);
+      Beep(800, 100);
       break;
     default:
       s.At(c.column, c.row) = Cell{ch, textAttr};
@@ -79,6 +79,10 @@ void ResetConsole() {
 }
 
 }  // namespace ui
+
+void Beep(int hertz, int milliseconds) {
+  if (ui::HasBackend()) ui::CurrentBackend().Beep(hertz, milliseconds);
+}
 
 void PlaceCursor(int column, int row) {
   ui::Cursor& c = ui::TheScreen().cursor;

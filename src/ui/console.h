@@ -11,6 +11,8 @@ void ResetConsole();
 void PlaceCursor(int column, int row);
 // Foreground 0 to 15, background 0 to 7.
 void SetTextColors(int foreground, int background);
+// Sounds the speaker (the terminal's bell).
+void Beep(int hertz, int milliseconds);
 // Writes byte by byte: LF down, CR to column 1, BS left (not past column 1, no erase), BEL beeps; every other
 // byte is shown as its glyph. Wraps after column 80 and scrolls the screen up from row 25.
 void WriteAtCursor(std::string_view text);

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "ui/backend.h"
+#include "ui/console.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -16,7 +16,7 @@ constexpr int kRefusedHertz = 500;
 constexpr int kRefusedMilliseconds = 50;
 
 void Refuse() {
-  if (ui::HasBackend()) ui::CurrentBackend().Beep(kRefusedHertz, kRefusedMilliseconds);
+  Beep(kRefusedHertz, kRefusedMilliseconds);
 }
 
 // Draws the box and prompt; returns the field's first column.
@@ -47,7 +47,7 @@ void ShowCursor(int column, int row, bool insert) {
 
 }  // namespace
 
-void ReadField(int column, int row, int maximumLength, std::string_view prompt, int frameStyle,
+bool ReadField(int column, int row, int maximumLength, std::string_view prompt, int frameStyle,
                std::string& text) {
   const int length = std::clamp(maximumLength, 1, ui::kColumns);
   const int fieldColumn = DrawFieldBox(column, row, length, prompt, frameStyle);
@@ -55,12 +55,14 @@ void ReadField(int column, int row, int maximumLength, std::string_view prompt, 
   std::string edit = text.substr(0, static_cast<std::size_t>(length));
   std::size_t pos = edit.size();
   bool insert = false;
+  bool entered = false;
   for (;;) {
     DrawFieldText(fieldColumn, row, length, edit);
     ShowCursor(fieldColumn + std::min(static_cast<int>(pos), length - 1), row, insert);
     const std::uint8_t code = ui::ReadKeyCode();
     if (code == ui::key::kEnter) {
       text = edit;
+      entered = true;
       break;
     }
     if (code == ui::key::kEsc) break;
@@ -106,6 +108,7 @@ void ReadField(int column, int row, int maximumLength, std::string_view prompt, 
     }
   }
   ui::TheScreen().cursor = before;
+  return entered;
 }
 
 void ReadYesNo(int column, int row, std::string_view prompt, int frameStyle, bool& answer) {

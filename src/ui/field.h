@@ -5,8 +5,9 @@
 #include <string_view>
 
 // Shows the prompt and a field of maximumLength cells and lets the user edit text. Enter stores the edited
-// text; Esc leaves text as it was. The box and prompt stay on the screen.
-void ReadField(int column, int row, int maximumLength, std::string_view prompt, int frameStyle,
+// text and returns true; Esc leaves text as it was and returns false, so that the caller can cancel. The box
+// and prompt stay on the screen.
+bool ReadField(int column, int row, int maximumLength, std::string_view prompt, int frameStyle,
                std::string& text);
 
 // The same layout with a one-cell field showing Y or N; Y or N answers at once, Enter accepts the letter

@@ -207,6 +207,10 @@ void ShowMenu(const MenuDefinition& definition, std::uint8_t windowFlag, std::in
       }
       continue;
     }
+    if (d.ExitKey != 0 && in.code == d.ExitKey) {
+      result = 2;
+      continue;
+    }
     switch (in.code) {
       case ui::key::kEnter:
         result = 0;

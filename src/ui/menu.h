@@ -22,6 +22,9 @@ struct MenuDefinition {
   std::uint8_t BorderFore = 12;
   std::uint8_t Margin = 5;
   bool AllowEscape = true;
+  // A character key that also ends the menu, with exit result 2 and the highlighted item as the pick; 0 for
+  // none (the default).
+  std::uint8_t ExitKey = 0;
 };
 
 // The window flag the program passes to every ShowMenu: each menu in a window of its own.
@@ -32,6 +35,6 @@ void InitMenuDefinition(MenuDefinition& definition);
 
 // Shows the menu (in a window of its own when windowFlag is not 0) until a pick; pick is the item highlighted
 // first and on return the item picked (1 to ItemCount); exitResult is 0 after Enter, a hot key or the left
-// button and 1 after Esc or the right button.
+// button, 1 after Esc or the right button and 2 after the definition's ExitKey.
 void ShowMenu(const MenuDefinition& definition, std::uint8_t windowFlag, std::int16_t& pick,
               std::int16_t& exitResult);

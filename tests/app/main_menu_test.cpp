@@ -8,6 +8,7 @@
 
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
+#include "support/key_script.h"
 #include "support/screen_checks.h"
 #include "ui/keyboard.h"
 #include "ui/windows.h"
@@ -113,6 +114,23 @@ TEST_F(MainMenuTest, WritersWithoutAPromptShowTheNoPromptBoxTouchNoFileAndKeepTh
   EXPECT_TRUE(AreaIs(keys.shown[2], 1, 2, 4, 25, 0xB1, 15, 1));
   EXPECT_TRUE(AreaIs(keys.shown[2], 5, 16, 16, 25, 0xB1, 15, 1));
   EXPECT_TRUE(DirectoryIsEmpty());
+}
+
+// After a save, row 25 says where the file went while the main menu is shown; the next pick puts the
+// frame's shading back before its routine draws anything.
+TEST_F(MainMenuTest, TheStatusLineStandsUntilTheNextPick) {
+  checks::Press(keys, " 1EN2X\r3{Esc}5");
+  EXPECT_EQ(RunTavrin(), 0);
+  EXPECT_EQ(keys.PendingEvents(), 0u);
+  // title, main menu, composer (2 keys), main menu, name field (2 keys), main menu, location field, main menu
+  ASSERT_EQ(keys.shown.size(), 10u);
+  std::string saved = " Saved " + dir_.string() + "/X.BAT";
+  saved.resize(80, ' ');
+  EXPECT_TRUE(IsMainMenu(keys.shown[7], 2));
+  EXPECT_TRUE(TextAt(keys.shown[7], 1, 25, saved, 11, 1));
+  EXPECT_TRUE(TextAt(keys.shown[8], 6, 10, "Location of AUTOEXEC.BAT \xFE> ", 15, 0));
+  EXPECT_TRUE(AreaIs(keys.shown[8], 1, 25, 80, 25, 0xB1, 15, 1));
+  EXPECT_TRUE(AreaIs(keys.shown[9], 1, 25, 80, 25, 0xB1, 15, 1));
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ TEST(OutputEndToEnd, BatchFileOnAFullDiskGivesTheReportAfterTheTerminalIsHandedB
   ASSERT_TRUE(s.WaitForText(6, 10, "Filename for Tavrin! file (.BAT) \u25A0> ")) << s.ScreenText();
   s.Send("FULL");
   s.Send(e2e::keys::kEnter);
+  // The name is taken (by the link): replace it.
+  ASSERT_TRUE(s.WaitForText(7, 14, "File Exists. Replace It? ")) << s.ScreenText();
+  s.Send("Y");
   const std::optional<e2e::ExitStatus> status = s.WaitForExit();
   ASSERT_TRUE(status && status->exited) << s.ScreenText();
   EXPECT_EQ(status->code, 101);

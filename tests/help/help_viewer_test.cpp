@@ -1,6 +1,7 @@
 #include "help/help_viewer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "runtime/file_faults.h"
 #include "runtime/host_io.h"
 #include "shared/screens.h"
+#include "support/key_script.h"
 #include "support/screen_checks.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -57,10 +59,15 @@ class HelpViewerTest : public checks::ToolkitTest {
   void SetUp() override {
     ToolkitTest::SetUp();
     rt::ResetIo();
+    // The installed copy is looked for in the test's own directory, where there is none unless a test puts
+    // one there.
+    installed = std::filesystem::current_path().string() + "/installed/TAVRIN!.DOC";
+    SetInstalledHelpFile(installed.c_str());
     DrawScreenFrame();
     before = ui::TheScreen();
   }
   void TearDown() override {
+    SetInstalledHelpFile(nullptr);
     rt::ResetIo();
     ToolkitTest::TearDown();
   }
@@ -69,10 +76,12 @@ class HelpViewerTest : public checks::ToolkitTest {
   void Show() {
     ShowHelpFile();
     EXPECT_EQ(ui::OpenWindowCount(), 0);
-    EXPECT_TRUE(ui::TheScreen() == before) << "the screen is not the frame the viewer started on";
+    EXPECT_TRUE(checks::SameScreen(ui::TheScreen(), before))
+        << "the screen is not the frame the viewer started on";
   }
 
   files::ScopedTempDir dir;
+  std::string installed;
   ui::Screen before;
 };
 
@@ -145,40 +154,77 @@ TEST_F(HelpViewerTest, EmptyTextOpensAndClosesTheWindowWithoutPromptOrWait) {
   }
 }
 
-TEST_F(HelpViewerTest, MissingOrUnopenableFileShowsOnlyTheErrorBox) {
+TEST_F(HelpViewerTest, MissingOrUnopenableFileShowsOnlyTheErrorBoxAndWhy) {
   struct Case {
     const char* name;
     void (*prepare)();
+    std::string why;  // row 25, after the current directory
   };
+  const std::string here = std::filesystem::current_path().string();
   const Case cases[] = {
-      {"no such file", [] {}},
-      {"a directory of that name", [] { std::filesystem::create_directory("TAVRIN!.DOC"); }},
+      {"no such file here nor installed", [] {}, "No TAVRIN!.DOC here, nor at " + installed},
+      {"a directory of that name", [] { std::filesystem::create_directory("TAVRIN!.DOC"); },
+       "Not a regular file: " + here + "/TAVRIN!.DOC"},
+      // A FIFO without a writer would block an open that waits.
+      {"a FIFO of that name", [] { ASSERT_EQ(::mkfifo("TAVRIN!.DOC", 0600), 0); },
+       "Not a regular file: " + here + "/TAVRIN!.DOC"},
       {"open refused",
        [] {
          files::WriteBytes("TAVRIN!.DOC", "Help line 01\r\n");
          files::InstallCountedIo(files::Fault{files::Call::Open, 1, EACCES});
-       }},
+       },
+       "Permission denied: " + here + "/TAVRIN!.DOC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    files::ScopedTempDir own;
+    std::filesystem::remove_all("TAVRIN!.DOC");
     keys = checks::RecordingBackend();
     ui::StartToolkit(keys);
     DrawScreenFrame();
     c.prepare();
     keys.Type("xx");
-    Show();
+    ShowHelpFile();
     rt::ResetIo();
+    EXPECT_EQ(ui::OpenWindowCount(), 0);
     EXPECT_EQ(keys.PendingEvents(), 1u);
     ASSERT_EQ(keys.shown.size(), 1u);
+    std::string row25 = " " + c.why;
+    row25.resize(80, ' ');
+    EXPECT_TRUE(TextAt(1, 25, row25, 14, 4)) << "the reason stays on row 25 after the box";
     ui::TheScreen() = keys.shown[0];
     EXPECT_TRUE(AreaIs(20, 5, 20, 5, 0xD6, 15, 4));
     EXPECT_TRUE(TextAt(25, 7, "The File TAVRIN!.DOC Is Missing", 11, 4));
     EXPECT_TRUE(TextAt(35, 9, "Hit Any Key", 0, 4));
+    EXPECT_TRUE(TextAt(1, 25, row25, 14, 4)) << "and stands under the box";
     // Nothing of the viewer: no window frame, no prompt.
     EXPECT_TRUE(AreaIs(1, 2, 19, 24, 0xB1, 15, 1));
-    EXPECT_TRUE(AreaIs(1, 25, 80, 25, 0xB1, 15, 1));
   }
+}
+
+// Without a help file in the current directory, the installed copy is shown.
+TEST_F(HelpViewerTest, TheInstalledCopyWhenTheCurrentDirectoryHasNone) {
+  std::filesystem::create_directory("installed");
+  files::WriteBytes(installed, DosText({"installed help"}));
+  keys.Type("x");
+  Show();
+  ASSERT_EQ(keys.shown.size(), 1u);
+  ExpectPage(keys.shown[0], {"installed help"});
+  files::WriteBytes("TAVRIN!.DOC", DosText({"help of this directory"}));
+  ui::TheScreen() = before;
+  keys.Type("x");
+  Show();
+  ASSERT_EQ(keys.shown.size(), 2u);
+  ExpectPage(keys.shown[1], {"help of this directory"});
+}
+
+// Esc at "Any Key To Continue" leaves the viewer; every other key shows the next page.
+TEST_F(HelpViewerTest, EscAtThePromptLeavesTheViewer) {
+  files::WriteBytes("TAVRIN!.DOC", DosText(Numbered(1, 45)));
+  keys.Type(" \x1B");
+  Show();
+  EXPECT_EQ(keys.PendingEvents(), 0u);
+  ASSERT_EQ(keys.shown.size(), 2u);
+  ExpectPage(keys.shown[1], Numbered(21, 40));
 }
 
 TEST_F(HelpViewerTest, ANameInAnotherCaseIsFound) {
@@ -243,43 +289,25 @@ TEST_F(HelpViewerTest, CarriageReturnsAloneEndLines) {
   ExpectPage(keys.shown[0], {"one", "two", "", "four"});
 }
 
-TEST_F(HelpViewerTest, LineFeedsAloneMoveDownInTheSameColumnAndTheFirst160BytesAreTheOnlyLine) {
-  // 8 + 150 + 1 + 1 bytes reach the T of TAIL; everything after it is skipped.
-  files::WriteBytes("TAVRIN!.DOC", "ABC\nDEF\n" + std::string(150, 'x') + "\nTAIL\nMORE\n");
-  keys.Type("xx");
+// A line feed alone ends a line, as CR LF and CR alone do: a help file saved by an editor of this host.
+TEST_F(HelpViewerTest, LineFeedsAloneEndLines) {
+  files::WriteBytes("TAVRIN!.DOC", "ABC\nDEF\n\nGHI\r\nJKL\n\rMNO");
+  keys.Type("x");
   Show();
-  EXPECT_EQ(keys.PendingEvents(), 1u);
   ASSERT_EQ(keys.shown.size(), 1u);
-  ui::TheScreen() = keys.shown[0];
-  // The 150 x's run over the right frame column of row 5 and the left one of row 6.
-  EXPECT_TRUE(TextAt(31, 25, kPrompt, 15, 4));
-  EXPECT_TRUE(AreaIs(1, 7, 1, 23, 0xB3, 15, 1));
-  EXPECT_TRUE(AreaIs(80, 6, 80, 23, 0xB3, 15, 1));
-  EXPECT_TRUE(TextAt(3, 3, "ABC", 15, 1));
-  EXPECT_TRUE(AreaIs(2, 4, 5, 4, ' ', 15, 1));
-  EXPECT_TRUE(TextAt(6, 4, "DEF", 15, 1));
-  EXPECT_TRUE(AreaIs(2, 5, 8, 5, ' ', 15, 1));
-  EXPECT_TRUE(TextAt(9, 5, std::string(72, 'x'), 15, 1));
-  EXPECT_TRUE(TextAt(1, 6, std::string(78, 'x'), 15, 1));
-  EXPECT_TRUE(AreaIs(2, 7, 78, 7, ' ', 15, 1));
-  EXPECT_TRUE(TextAt(79, 7, "T", 15, 1));
-  EXPECT_TRUE(AreaIs(2, 8, 79, 23, ' ', 15, 1));
+  ExpectPage(keys.shown[0], {"ABC", "DEF", "", "GHI", "JKL", "", "MNO"});
 }
 
-TEST_F(HelpViewerTest, LineFeedsPastRow25ScrollTheScreenAndTheFrameIsBackForTheNextPage) {
-  // 30 line feeds from row 3 pass row 25 eight times; then 20 more lines, so a second page follows.
-  files::WriteBytes("TAVRIN!.DOC", std::string(30, '\n') + "\r\n" + DosText(Numbered(1, 20)));
-  keys.Type("xx");
+TEST_F(HelpViewerTest, LineFeedLinesArePagedTwentyAtATime) {
+  std::string text;
+  for (int n = 1; n <= 45; ++n) text += NumberedLine(n) + "\n";
+  files::WriteBytes("TAVRIN!.DOC", text);
+  keys.Type("xxx");
   Show();
-  ASSERT_EQ(keys.shown.size(), 2u);
-  ui::TheScreen() = keys.shown[0];
-  EXPECT_TRUE(AreaIs(1, 16, 1, 16, 0xD4, 15, 1)) << "the window's bottom row moved up eight rows";
-  EXPECT_TRUE(AreaIs(80, 16, 80, 16, 0xBE, 15, 1));
-  EXPECT_TRUE(TextAt(3, 4, NumberedLine(1), 15, 1));
-  EXPECT_TRUE(TextAt(3, 22, NumberedLine(19), 15, 1));
-  EXPECT_TRUE(AreaIs(1, 25, 30, 25, ' ', 15, 1)) << "the new bottom row is blank in white on blue";
-  EXPECT_TRUE(TextAt(31, 25, kPrompt, 15, 4));
-  ExpectPage(keys.shown[1], {NumberedLine(20)});
+  ASSERT_EQ(keys.shown.size(), 3u);
+  ExpectPage(keys.shown[0], Numbered(1, 20));
+  ExpectPage(keys.shown[1], Numbered(21, 40));
+  ExpectPage(keys.shown[2], Numbered(41, 45));
 }
 
 TEST_F(HelpViewerTest, ControlBytesFollowTheConsoleRules) {

@@ -14,7 +14,9 @@ using files::ReadBytes;
 using files::WriteBytes;
 using output_tests::FieldBoxIs;
 using output_tests::FrameIsBack;
+using output_tests::Here;
 using output_tests::PromptOfLength;
+using output_tests::StatusLineIs;
 
 constexpr std::string_view kLocationPrompt = "Location of AUTOEXEC.BAT \xFE> ";
 const std::string kLongDirectory(37, 'd');
@@ -35,15 +37,59 @@ class AutoexecMergeTest : public output_tests::OutputTest {
 };
 
 TEST_F(AutoexecMergeTest, TheFieldBoxStandsAtColumns5To74WithAFortyCellField) {
-  WriteBytes("AUTOEXEC.BAT", "");
   keys.Type("sub\\\x1B");
   MergeIntoAutoexec();
   ASSERT_EQ(keys.shown.size(), 5u);
   EXPECT_TRUE(FieldBoxIs(keys.shown.front(), 74, kLocationPrompt, "", 40));
   EXPECT_TRUE(FieldBoxIs(keys.shown.back(), 74, kLocationPrompt, "sub\\", 40));
   EXPECT_TRUE(FrameIsBack());
-  // Esc left the location empty: the file in the current directory got the lines.
-  EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), Appended("$P$G"));
+}
+
+// Esc in the field cancels the merge quietly, whatever was typed: not even the AUTOEXEC.BAT of the current
+// directory gets the lines, and no box is shown.
+TEST_F(AutoexecMergeTest, EscInTheFieldCancelsTheMerge) {
+  for (const char* typed : {"\x1B", "D:\\WRONG\\\x1B"}) {
+    SCOPED_TRACE(typed);
+    WriteBytes("AUTOEXEC.BAT", "OLD\r\n");
+    keys.Type(typed);
+    keys.shown.clear();
+    MergeIntoAutoexec();
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    EXPECT_EQ(keys.shown.size(), std::string(typed).size()) << "one screen a key, and no box";
+    EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), "OLD\r\n");
+    EXPECT_TRUE(FrameIsBack());
+    EXPECT_TRUE(checks::AreaIs(1, 25, 80, 25, 0xB1, 15, 1));
+  }
+}
+
+// Row 25 says where the lines went, or why they could not go there.
+TEST_F(AutoexecMergeTest, RowTwentyFiveSaysWhereTheLinesWentOrWhyNot) {
+  std::filesystem::create_directory("sub");
+  WriteBytes("sub/autoexec.bat", "OLD\r\n");
+  const struct {
+    std::string typed;
+    std::string line;
+    bool failure;
+  } cases[] = {
+      {"sub\\\r", "Merged into " + Here() + "/sub/autoexec.bat", false},
+      {"nodir\\\r", "No such file or directory: " + Here() + "/nodir/AUTOEXEC.BAT", true},
+      {"C:\\\r", "A DOS drive has no place here: type a directory such as ~/dos/", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    keys.Type(c.typed);
+    if (c.failure) keys.Type(" ");
+    keys.shown.clear();
+    MergeIntoAutoexec();
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    if (c.failure) {
+      ASSERT_FALSE(keys.shown.empty());
+      EXPECT_TRUE(ErrorBoxWasShown());
+      EXPECT_TRUE(StatusLineIs(keys.shown.back(), c.line, true)) << "under the box";
+    }
+    EXPECT_TRUE(FrameIsBack());
+    EXPECT_TRUE(StatusLineIs(c.line, c.failure));
+  }
 }
 
 // The path is the typed location, "\" taken as the separator, and AUTOEXEC.BAT, found case-blind.

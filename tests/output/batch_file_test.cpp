@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,9 @@ using files::ReadBytes;
 using files::WriteBytes;
 using output_tests::FieldBoxIs;
 using output_tests::FrameIsBack;
+using output_tests::Here;
 using output_tests::PromptOfLength;
+using output_tests::StatusLineIs;
 
 constexpr std::string_view kNamePrompt = "Filename for Tavrin! file (.BAT) \xFE> ";
 
@@ -30,21 +35,58 @@ TEST_F(BatchFileTest, TheFileHoldsTheFourLinesByteForByte) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.promptLength);
     PromptText = PromptOfLength(c.promptLength);
+    std::remove("MYPROMPT.BAT");
     keys.Type("MYPROMPT\r");
     SaveBatchFile();
     const std::string bytes = ReadBytes("MYPROMPT.BAT");
     EXPECT_EQ(bytes, BatchFile(PromptText));
     EXPECT_EQ(bytes.size(), c.fileSize);
     EXPECT_EQ(bytes.find('\x1A'), std::string::npos);
+    // Row 25 says where the file went, until the next pick.
+    EXPECT_TRUE(StatusLineIs("Saved " + Here() + "/MYPROMPT.BAT", false));
   }
 }
 
-TEST_F(BatchFileTest, AnExistingFileIsOverwrittenWithoutAQuestion) {
-  WriteBytes("MYPROMPT.BAT", std::string(700, 'o'));
-  keys.Type("MYPROMPT\r");  // no key left for a question: asking one would fail the test
-  SaveBatchFile();
-  EXPECT_EQ(ReadBytes("MYPROMPT.BAT"), BatchFile("$P$G"));
-  EXPECT_EQ(keys.beeps, 0);
+// A name whose file exists, in any case, asks first: Y replaces that file under its own name; N, Esc and
+// Enter (on the N offered) leave it as it was and go back without a box.
+TEST_F(BatchFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+  const struct {
+    const char* existing;
+    const char* typed;
+    const char* answer;
+    bool replaced;
+  } cases[] = {
+      {"MYPROMPT.BAT", "MYPROMPT", "Y", true},   {"MYPROMPT.BAT", "MYPROMPT", "y", true},
+      {"autoexec.bat", "AUTOEXEC", "Y", true},   {"MYPROMPT.BAT", "MYPROMPT", "N", false},
+      {"MYPROMPT.BAT", "myprompt", "n", false},  {"MYPROMPT.BAT", "MYPROMPT", "\x1B", false},
+      {"AUTOEXEC.BAT", "autoexec", "\r", false},
+  };
+  const std::string old = "@ECHO OFF\r\nPATH C:\\DOS\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.existing) + " / " + c.typed + " / " + c.answer);
+    files::ScopedTempDir inner;
+    WriteBytes(c.existing, old);
+    keys.Type(c.typed);
+    keys.Type("\r");
+    keys.Type(c.answer);
+    keys.shown.clear();
+    SaveBatchFile();
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    ASSERT_FALSE(keys.shown.empty());
+    // The question, in the style of the composer's line-break question, offering N.
+    const ui::Screen& asked = keys.shown.back();
+    EXPECT_TRUE(checks::TextAt(asked, 6, 13, "\xC9" + std::string(26, '\xCD') + "\xBB", 15, 0));
+    EXPECT_TRUE(checks::TextAt(asked, 7, 14, "File Exists. Replace It? ", 15, 0));
+    EXPECT_TRUE(checks::TextAt(asked, 32, 14, "N", 0, 7));
+    EXPECT_EQ(inner.Entries(), std::vector<std::string>{c.existing}) << "the file keeps its name";
+    EXPECT_EQ(ReadBytes(c.existing), c.replaced ? BatchFile("$P$G") : old);
+    EXPECT_TRUE(FrameIsBack());
+    if (c.replaced) {
+      EXPECT_TRUE(StatusLineIs("Saved " + Here() + "/" + c.existing, false));
+    } else {
+      EXPECT_TRUE(checks::AreaIs(1, 25, 80, 25, 0xB1, 15, 1)) << "no status line after a no";
+    }
+  }
 }
 
 // The name is passed on as typed, with "\" as the directory separator.
@@ -78,22 +120,65 @@ TEST_F(BatchFileTest, ANinthCharacterCannotBeTyped) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"ABCDEFGH.BAT"});
 }
 
-// A name that cannot be created, or none at all: the box, nothing created, the frame back, the prompt kept.
-TEST_F(BatchFileTest, ANameThatCannotBeCreatedGivesTheErrorBox) {
-  const char* const typed[] = {"nodir\\x\r", "\r", "\x1B", "X\x1B"};
-  for (const char* keysTyped : typed) {
-    SCOPED_TRACE(keysTyped);
-    keys.Type(keysTyped);
+// A name that cannot be created, or none at all, or one with a DOS drive: the box with the reason on row 25
+// under it and after it, nothing created, the frame back, the prompt kept.
+TEST_F(BatchFileTest, ANameThatCannotBeCreatedGivesTheErrorBoxAndTheReason) {
+  const struct {
+    const char* typed;
+    std::string reason;
+  } cases[] = {
+      {"nodir\\x\r", "No such file or directory: " + Here() + "/nodir/x.BAT"},
+      {"\r", "Type a name of up to eight characters, such as MYPROMPT"},
+      {"C:X\r", "A DOS drive has no place here: type a directory such as ~/dos/"},
+      {"a:\\X\r", "A DOS drive has no place here: type a directory such as ~/dos/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    keys.Type(c.typed);
     keys.Type(" ");  // for the box
     keys.shown.clear();
     SaveBatchFile();
     EXPECT_EQ(keys.PendingEvents(), 0u);
     ASSERT_FALSE(keys.shown.empty());
     EXPECT_TRUE(checks::TextAt(keys.shown.back(), 26, 7, "Illegal File Name. I/O Error.", 11, 4));
+    EXPECT_TRUE(StatusLineIs(keys.shown.back(), c.reason, true));
     EXPECT_TRUE(FrameIsBack());
+    EXPECT_TRUE(StatusLineIs(c.reason, true));
     EXPECT_EQ(PromptText, "$P$G");
     EXPECT_TRUE(dir.Entries().empty());
   }
+}
+
+// Esc in the field cancels the save quietly: no file, no box, no line on row 25, the frame back.
+TEST_F(BatchFileTest, EscInTheFieldCancelsTheSave) {
+  for (const char* typed : {"\x1B", "MYPROMPT\x1B"}) {
+    SCOPED_TRACE(typed);
+    keys.Type(typed);
+    keys.shown.clear();
+    SaveBatchFile();
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    EXPECT_EQ(keys.shown.size(), std::string(typed).size()) << "one screen a key, and no box";
+    EXPECT_TRUE(FrameIsBack());
+    EXPECT_TRUE(checks::AreaIs(1, 25, 80, 25, 0xB1, 15, 1));
+    EXPECT_TRUE(dir.Entries().empty());
+  }
+}
+
+// A path that starts with ~/ starts in the home directory.
+TEST_F(BatchFileTest, ATildeIsTheHomeDirectory) {
+  std::filesystem::create_directory("home");
+  const std::string home = Here() + "/home";
+  const char* before = std::getenv("HOME");
+  const std::string saved = before != nullptr ? before : "";
+  ::setenv("HOME", home.c_str(), 1);
+  keys.Type("~\\X\r");
+  SaveBatchFile();
+  if (before != nullptr)
+    ::setenv("HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("HOME");
+  EXPECT_EQ(ReadBytes("home/X.BAT"), BatchFile("$P$G"));
+  EXPECT_TRUE(StatusLineIs("Saved " + home + "/X.BAT", false));
 }
 
 TEST_F(BatchFileTest, AFailedCreateGivesTheBoxWhateverTheError) {
@@ -105,6 +190,8 @@ TEST_F(BatchFileTest, AFailedCreateGivesTheBoxWhateverTheError) {
     SaveBatchFile();
     ASSERT_FALSE(keys.shown.empty());
     EXPECT_TRUE(checks::TextAt(keys.shown.back(), 26, 7, "Illegal File Name. I/O Error.", 11, 4));
+    EXPECT_TRUE(
+        StatusLineIs(keys.shown.back(), std::strerror(error) + (": " + Here()) + "/MYPROMPT.BAT", true));
     EXPECT_EQ(files::Calls(Call::Write), 0);
     EXPECT_TRUE(FrameIsBack());
     EXPECT_TRUE(dir.Entries().empty());
@@ -152,7 +239,7 @@ TEST_F(BatchFileTest, AFailureAfterTheCreateEndsTheProgramWithTheReport) {
 // The whole way from the write to the report, on a real device that is always full.
 TEST_F(BatchFileTest, ANameLinkedToDevFullEndsTheProgramWithRunTimeError101) {
   ASSERT_EQ(::symlink("/dev/full", "FULL.BAT"), 0);
-  keys.Type("FULL\r");
+  keys.Type("FULL\rY");  // the name is taken: replace it
   EXPECT_EXIT(files::WithStdoutOnStderr([] { SaveBatchFile(); }), ::testing::ExitedWithCode(101),
               "Runtime error 101 at 1000:0400\\.\r\n");
 }

@@ -1,6 +1,7 @@
 // Shared set-up of the writer tests: the headless toolkit, a fresh current directory, a prompt.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -51,9 +52,26 @@ inline ::testing::AssertionResult FieldBoxIs(const ui::Screen& screen, int right
   return ::testing::AssertionSuccess();
 }
 
-// The frame is back: the header bar and the shaded background with nothing over it.
+// The frame is back: the header bar and the shaded background with nothing over it (row 25 aside, which
+// may hold the status line).
 inline ::testing::AssertionResult FrameIsBack() {
-  return checks::AreaIs(1, 2, 80, 25, 0xB1, 15, 1);
+  return checks::AreaIs(1, 2, 80, 24, 0xB1, 15, 1);
+}
+
+// Row 25 holds the status line: the text from column 2, light cyan on blue, or yellow on red for a failure.
+inline ::testing::AssertionResult StatusLineIs(const ui::Screen& screen, const std::string& text,
+                                               bool failure) {
+  std::string row = " " + text;
+  row.resize(80, ' ');
+  return checks::TextAt(screen, 1, 25, row, failure ? 14 : 11, failure ? 4 : 1);
+}
+inline ::testing::AssertionResult StatusLineIs(const std::string& text, bool failure) {
+  return StatusLineIs(ui::TheScreen(), text, failure);
+}
+
+// The directory the test runs in, as the status line names it.
+inline std::string Here() {
+  return std::filesystem::current_path().string();
 }
 
 }  // namespace output_tests

@@ -92,8 +92,8 @@ TEST_F(ComposerPicks, PersonalMessageWithItsQuestion) {
       {"Esc in the question keeps the offered N", "", "HHi\r\x1bN", "Hi " + kReset},
       {"a later question offers the previous yes", "", "HHi\ryHYo\r\rN", "Hi $_Yo $_" + kReset},
       {"a later question offers the previous no", "", "HHi\rNHYo\r\rN", "Hi Yo " + kReset},
-      {"Esc in the field leaves it empty; the blank and the question still come", "", "Habc\x1bYN",
-       " $_" + kReset},
+      {"Esc in the field cancels the pick: no blank, no question", "", "Habc\x1bN", kReset},
+      {"and the next message asks as before", "", "Habc\x1bHx\ryN", "x $_" + kReset},
       {"Enter on an empty field", "", "H\rNN", " " + kReset},
       {"redirection, pipe and percent are stored safe for a batch line", "", "Ha>b<c|d%e\rNN",
        "a$Gb$Lc$Bd%%e " + kReset},
@@ -159,7 +159,61 @@ TEST_F(ComposerPicks, ColorizeAppendsTheChoosersSequenceAndShowsTheComposerAgain
   }
 }
 
+// Backspace in the menu takes back the last pick, whole, again and again and across runs; with nothing left
+// it beeps. Between the picks of a case the prompt is recorded as the picks made it.
+TEST_F(ComposerPicks, BackspaceTakesBackTheLastPick) {
+  const struct {
+    const char* name;
+    std::string script;
+    std::string want;
+    int beeps;
+  } cases[] = {
+      {"a code", "EK{BS}N", "$P " + kReset, 0},
+      {"twice", "EKG{BS}{BS}N", "$P " + kReset, 0},
+      {"a message with its blank and line break is one pick", "EHHi>\rY{BS}N", "$P " + kReset, 0},
+      {"a colour is one pick", "EMk{BS}N", "$P " + kReset, 0},
+      {"back to an empty prompt, then a beep", "E{BS}{BS}N", kReset, 1},
+      {"a beep at once with nothing to take back", "{BS}N", kReset, 1},
+      {"a message cancelled with Esc is no pick", "EH\x1B{BS}N", kReset, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPrompt();
+    keys.beeps = 0;
+    Run(c.script);
+    EXPECT_EQ(PromptText, c.want);
+    EXPECT_EQ(keys.beeps, c.beeps);
+  }
+  // Across runs: the reset that ended the first run, then its pick.
+  ClearPrompt();
+  Run("EN");
+  Run("{BS}{BS}GN");
+  EXPECT_EQ(PromptText, "\x07" + kReset);
+}
+
+// A pick that was cut takes back what it stored, and the prompt before it stays as it was.
+TEST_F(ComposerPicks, BackspaceAfterACutPickTakesBackWhatItStored) {
+  ClearPrompt();
+  Run("H" + std::string(50, 'a') + "\rNH" + std::string(50, 'b') + "\rNH" + std::string(50, 'c') +
+      "\rN{BS}N");
+  EXPECT_EQ(PromptText, std::string(50, 'a') + " " + std::string(50, 'b') + " " + kReset);
+}
+
 class ComposerScreen : public PromptTest {};
+
+// Backspace keeps the highlight on its item and the preview follows at once; an empty prompt leaves row
+// 24 to the frame's shading.
+TEST_F(ComposerScreen, TakingBackRedrawsThePreviewAndKeepsTheHighlight) {
+  ClearPrompt();
+  checks::Press(keys, "EK{BS}{BS}N");
+  ComposePrompt();
+  ASSERT_EQ(keys.shown.size(), 5u);
+  EXPECT_TRUE(TextAt(keys.shown[2], 1, 24, "C:\\ >", 7, 0));
+  EXPECT_TRUE(TextAt(keys.shown[3], 1, 24, "C:\\ ", 7, 0));
+  EXPECT_TRUE(TextAt(keys.shown[3], 21, 17, "K Add \">\" to prompt", 15, 4)) << "the highlight stays on K";
+  EXPECT_TRUE(AreaIs(keys.shown[4], 1, 24, 80, 24, 0xB1, 15, 1));
+  EXPECT_TRUE(TextAt(keys.shown[4], 21, 17, "K Add \">\" to prompt", 15, 4));
+}
 
 TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
   checks::Press(keys, "N");

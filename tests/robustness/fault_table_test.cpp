@@ -130,7 +130,13 @@ bool ScreenShows(const ui::Screen& screen, std::string_view text) {
 
 class FaultTableTest : public checks::ToolkitTest {
  protected:
+  // No installed help file: a help file that does not open gives the box on any machine.
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    SetInstalledHelpFile("/nonexistent/TAVRIN!.DOC");
+  }
   void TearDown() override {
+    SetInstalledHelpFile(nullptr);
     rt::ResetIo();
     PromptText.clear();
     ToolkitTest::TearDown();

@@ -1,6 +1,7 @@
 #include "runtime/text_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/dos_path.h"
 #include "runtime/file_faults.h"
 #include "runtime/host_io.h"
 
@@ -79,11 +81,12 @@ std::vector<LineCase> LineCases() {
       {"cr only lines", "one\rtwo\rthree\r", {"one", "two", "three"}},
       {"empty lines take a line each", "\r\n\r\nx\r\n", {"", "", "x"}},
       {"cr cr lf: an empty line between", "a\r\r\nb", {"a", "", "b"}},
-      {"lf after cr lf is an ordinary byte", "a\r\n\nb\r\n", {"a", "\nb"}},
-      {"lf before cr is an ordinary byte", "a\n\r\nb", {"a\n", "b"}},
-      {"lf only: one line of the first 160 bytes, rest skipped",
-       Repeat("ab\n", 100),
-       {Repeat("ab\n", 100).substr(0, 160)}},
+      {"lf only lines, as an editor of this host writes them", "one\ntwo\nthree", {"one", "two", "three"}},
+      {"lf after cr lf: an empty line", "a\r\n\nb\r\n", {"a", "", "b"}},
+      {"lf before cr lf: an empty line", "a\n\r\nb", {"a", "", "b"}},
+      {"lf cr: two line ends", "a\n\rb", {"a", "", "b"}},
+      {"a hundred lf lines", Repeat("ab\n", 100), Lines(100, "ab")},
+      {"long line ended by lf, rest skipped", a200 + "\nz\n", {a160, "z"}},
       {"ctrl-z mid-line ends the text",
        "ab\x1A"
        "cd\r\nef\r\n",
@@ -162,10 +165,14 @@ TEST_F(TextReaderTest, FailedOpensGiveTheirErrorAndLeaveNothingOpen) {
   EXPECT_EQ(rt::OpenForReading(reader, "NONE.TXT"), ENOENT);
   EXPECT_EQ(rt::OpenForReading(reader, "NODIR/NONE.TXT"), ENOENT);
 
-  // A directory opens on the host, but is no file to read, as on DOS.
+  // A directory opens on the host, but is no file to read, as on DOS; nor are a FIFO (whose open would wait
+  // for a writer) and a device.
   fs::create_directory("TAVRIN!.DOC");
-  EXPECT_NE(rt::OpenForReading(reader, "TAVRIN!.DOC"), 0);
-  EXPECT_EQ(reader.fd, -1);
+  ASSERT_EQ(::mkfifo("PIPE.DOC", 0600), 0);
+  for (const char* name : {"TAVRIN!.DOC", "PIPE.DOC", "/dev/null", "/dev/zero"}) {
+    EXPECT_EQ(rt::OpenForReading(reader, name), rt::kNotRegularFile) << name;
+    EXPECT_EQ(reader.fd, -1);
+  }
 
   WriteBytes("LOCKED.TXT", "x\r\n");
   files::InstallCountedIo(Fault{Call::Open, 1, EACCES});

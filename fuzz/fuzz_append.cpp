@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string_view kept = old.substr(0, LogicalEnd(old));
   const bool openLine = !kept.empty() && kept.back() != '\n' && kept.back() != '\r';
-  const std::string expected = std::string(kept) + (openLine ? "\r\n" : "") + "REM Placed here by Tavrin!\r\n" +
-                               PromptLine(prompt) + "\r\n";
+  const std::string expected = std::string(kept) + (openLine ? "\r\n" : "") +
+                               "REM Placed here by Tavrin!\r\n" + PromptLine(prompt) + "\r\n";
   if (ReadBytes(name) != expected) std::abort();
   // The merge never makes a file of its own.
   if (std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()) != 1)

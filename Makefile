@@ -9,7 +9,7 @@ PREFIX     ?= /usr/local
 CMAKE_FLAGS ?=
 
 .PHONY: all deps test-deps run test test-plain test-asan test-fuzz fuzz fuzz-build bench install clean format \
-        deb deb-check
+        deb deb-check screenshots screenshots-check
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
@@ -81,6 +81,18 @@ deb:
 # (needs root or sudo; it changes the system, so it is not part of `make test`).
 deb-check: deb
 	scripts/check-deb.sh $(DEB_BUILD)/tavrin_*.deb
+
+# The pictures of the screens in doc/screens, drawn by the program itself (headless, the clock stopped).
+# A test in `make test` fails when they are no longer what the program draws; this target makes them again.
+screenshots: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target tavrin_screenshots
+	$(BUILD)/tools/screenshots/tavrin_screenshots "doc/TAVRIN!.DOC" doc/screens
+
+# The pictures as a browser shows them: headless Chromium renders each to $(BUILD)/screens/*.png.
+screenshots-check:
+	@scripts/install-deps.sh browser
+	scripts/render-svg.sh $(BUILD)/screens doc/screens/*.svg
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -149,26 +149,40 @@ TEST(OptionsWithoutTerminal, UsageListsTheManualPagesExitStatuses) {
   ASSERT_NE(from, std::string::npos);
   const std::size_t to = man.find(".SH", from + 1);
   const std::string section = man.substr(from, to - from);
-  // Each entry's tag: the line after .TP; its numbers ("128+" for the signal entry).
+  // Each entry's tag, the line after .TP: its numbers ("128+" for the signal entry).
   std::set<std::string> statuses;
-  const std::regex tag(R"(\.TP\n\.[A-Z]+ ([^\n]*))");
-  for (auto it = std::sregex_iterator(section.begin(), section.end(), tag); it != std::sregex_iterator();
-       ++it) {
-    const std::string line = (*it)[1];
-    const std::regex number(R"(\d+\+?)");
-    for (auto n = std::sregex_iterator(line.begin(), line.end(), number); n != std::sregex_iterator(); ++n)
-      statuses.insert(n->str());
+  for (std::size_t at = section.find(".TP\n"); at != std::string::npos; at = section.find(".TP\n", at + 1)) {
+    const std::size_t tag = at + 4;
+    const std::string line = section.substr(tag, section.find('\n', tag) - tag);
+    for (std::size_t i = 0; i < line.size();) {
+      if (!std::isdigit(static_cast<unsigned char>(line[i]))) {
+        ++i;
+        continue;
+      }
+      std::size_t end = i;
+      while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+      if (end < line.size() && line[end] == '+') ++end;
+      statuses.insert(line.substr(i, end - i));
+      i = end;
+    }
   }
   ASSERT_GE(statuses.size(), 6u) << section;
 
   const auto help = RunPlain({"--help"}, kUtf8Env);
   ASSERT_TRUE(help.has_value());
   const std::string listed = help->out.substr(help->out.find("Exit status:"));
-  for (const std::string& status : statuses) {
-    const std::regex word("(^|[^0-9])" + std::regex_replace(status, std::regex(R"(\+)"), R"(\+)") +
-                          "($|[^0-9])");
-    EXPECT_TRUE(std::regex_search(listed, word)) << "exit status " << status << " missing from:\n" << listed;
-  }
+  // Each as a number of its own, not as part of a longer one.
+  const auto standsAlone = [&listed](const std::string& status) {
+    for (std::size_t at = listed.find(status); at != std::string::npos; at = listed.find(status, at + 1)) {
+      const std::size_t end = at + status.size();
+      const bool before = at == 0 || !std::isdigit(static_cast<unsigned char>(listed[at - 1]));
+      const bool after = end == listed.size() || !std::isdigit(static_cast<unsigned char>(listed[end]));
+      if (before && after) return true;
+    }
+    return false;
+  };
+  for (const std::string& status : statuses)
+    EXPECT_TRUE(standsAlone(status)) << "exit status " << status << " missing from:\n" << listed;
 }
 
 // In a terminal: the text and nothing else, the terminal's modes and screen as they were.

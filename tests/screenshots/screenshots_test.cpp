@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -178,17 +177,21 @@ TEST_F(CommittedScreenshots, EachShowsItsScreen) {
 // Whatever a renderer does with spaces, each glyph keeps its cell: no text starts or ends with a blank or
 // holds two together, and each has as many x positions as characters.
 TEST_F(CommittedScreenshots, TextsLeaveNoSpacesToCollapse) {
-  const std::regex text(R"re(<text [^>]*x="([0-9 ]+)">([^<]*)</text>)re");
   for (const screenshots::Shot& shot : shots) {
     const std::string svg = ScreenToSvg(shot.screen);
     int texts = 0;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it) {
+    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
       ++texts;
-      const std::string xs = (*it)[1], content = (*it)[2];
+      const std::size_t open = svg.find('>', at), close = svg.find("</text>", at);
+      const std::size_t xFrom = svg.find(" x=\"", at) + 4;
+      ASSERT_TRUE(open != std::string::npos && close != std::string::npos && xFrom < open) << shot.name;
+      const std::string element = svg.substr(at, close - at);
+      const std::string xs = svg.substr(xFrom, svg.find('"', xFrom) - xFrom);
+      const std::string content = svg.substr(open + 1, close - open - 1);
       ASSERT_FALSE(content.empty()) << shot.name;
-      EXPECT_NE(content.front(), ' ') << shot.name << ": " << it->str();
-      EXPECT_NE(content.back(), ' ') << shot.name << ": " << it->str();
-      EXPECT_EQ(content.find("  "), std::string::npos) << shot.name << ": " << it->str();
+      EXPECT_NE(content.front(), ' ') << shot.name << ": " << element;
+      EXPECT_NE(content.back(), ' ') << shot.name << ": " << element;
+      EXPECT_EQ(content.find("  "), std::string::npos) << shot.name << ": " << element;
       // Characters: UTF-8 lead bytes, an entity counting once.
       std::size_t glyphs = 0;
       for (std::size_t i = 0; i < content.size(); ++i) {
@@ -196,7 +199,7 @@ TEST_F(CommittedScreenshots, TextsLeaveNoSpacesToCollapse) {
         if (content[i] == '&') i = content.find(';', i);
       }
       EXPECT_EQ(glyphs, 1 + static_cast<std::size_t>(std::count(xs.begin(), xs.end(), ' ')))
-          << shot.name << ": " << it->str();
+          << shot.name << ": " << element;
     }
     EXPECT_GT(texts, 10) << shot.name;
   }

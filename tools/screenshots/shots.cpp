@@ -52,8 +52,8 @@ class ShotBackend : public ui::HeadlessBackend {
 class ScratchDirectory {
  public:
   explicit ScratchDirectory(const std::string& helpFile) {
-    char name[] = "/tmp/tavrin-screens-XXXXXX";
-    if (::mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+    std::string name = (std::filesystem::temp_directory_path() / "tavrin-screens-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
     path_ = name;
     std::error_code error;
     std::filesystem::copy_file(helpFile, path_ / "TAVRIN!.DOC", error);

@@ -2,12 +2,14 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test-deps run test test-plain test-asan test-fuzz fuzz fuzz-build bench install clean format
+.PHONY: all deps test-deps run test test-plain test-asan test-fuzz fuzz fuzz-build bench install clean format \
+        deb deb-check screenshots screenshots-check
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
@@ -58,10 +60,42 @@ fuzz: test-deps fuzz-build
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 install: all
+	cmake --build $(BUILD) -j $(JOBS) --target tavrin_manual_page
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package $(DEB_BUILD)/tavrin_1.5_<arch>.deb, prefix /usr, built with Debian's own compiler
+# and linker flags only (dpkg-buildflags, all hardening on; build type None, as debhelper does), then
+# checked by lintian: an error fails the target.
+deb:
+	@scripts/install-deps.sh deb
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DTAVRIN_DEB=ON \
+	  -DTAVRIN_TESTS=OFF "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	rm -f $(DEB_BUILD)/tavrin_*.deb
+	cd $(DEB_BUILD) && cpack -G DEB
+	lintian --fail-on error --display-info $(DEB_BUILD)/tavrin_*.deb
+
+# Installs the package on this machine with apt-get, runs it, removes it and checks that nothing is left
+# (needs root or sudo; it changes the system, so it is not part of `make test`).
+deb-check: deb
+	scripts/check-deb.sh $(DEB_BUILD)/tavrin_*.deb
+
+# The pictures of the screens in doc/screens, drawn by the program itself (headless, the clock stopped).
+# A test in `make test` fails when they are no longer what the program draws; this target makes them again.
+screenshots: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target tavrin_screenshots
+	$(BUILD)/tools/screenshots/tavrin_screenshots "doc/TAVRIN!.DOC" doc/screens
+
+# The pictures as a browser shows them: headless Chromium renders each to $(BUILD)/screens/*.png.
+screenshots-check:
+	@scripts/install-deps.sh browser
+	scripts/render-svg.sh $(BUILD)/screens doc/screens/*.svg
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench $(FUZZ_BUILD) $(DEB_BUILD)

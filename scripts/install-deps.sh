@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/install-deps.sh [build|test|bench]
+# Usage: scripts/install-deps.sh [build|test|bench|deb|browser]
 set -euo pipefail
 
 need=(cmake make g++ pkg-config libncurses-dev)
@@ -8,7 +8,12 @@ case "${1:-build}" in
   build) ;;
   test) need+=(libgtest-dev libgmock-dev libvterm-dev clang libclang-rt-14-dev) ;;
   bench) need+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev dialog) ;;
-  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+  # The Debian package: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), file (CPack finds the binaries with
+  # it), lintian to check the result.
+  deb) need+=(dpkg-dev file lintian) ;;
+  # Screenshots shown in a real browser: headless Chromium renders the SVGs to PNG.
+  browser) need+=(chromium fonts-dejavu-core) ;;
+  *) echo "usage: $0 [build|test|bench|deb|browser]" >&2; exit 2 ;;
 esac
 
 missing=()

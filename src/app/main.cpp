@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/main_menu.h"
 #include "runtime/halt.h"
 #include "ui/terminal_backend.h"
@@ -15,7 +16,10 @@ void HandBackTerminal() {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // --help and --version print and end here, before the terminal is looked at.
+  if (const CommandLineOption option = FindOption(argc, argv); option != CommandLineOption::None)
+    return PrintOption(option);
   std::string error;
   std::unique_ptr<ui::Backend> backend = ui::OpenTerminalBackend(error);
   if (!backend) {

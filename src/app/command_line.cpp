@@ -1,0 +1,146 @@
+#include "app/command_line.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "help/help_viewer.h"
+#include "ui/cp437.h"
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool IsUtf8(const char* codeset) {
+  return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+}
+
+// One character, given as UTF-8, in the set iconv converts to; false when the set lacks it.
+bool Convert(iconv_t cd, const std::string& utf8, std::string& out) {
+  char buffer[16];
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* to = buffer;
+  std::size_t toLeft = sizeof buffer;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &in, &inLeft, &to, &toLeft) == static_cast<std::size_t>(-1)) return false;
+  if (iconv(cd, nullptr, nullptr, &to, &toLeft) == static_cast<std::size_t>(-1)) return false;
+  out.append(buffer, static_cast<std::size_t>(to - buffer));
+  return true;
+}
+
+bool WriteAll(const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+CommandLineOption FindOption(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) return CommandLineOption::Help;
+    if (std::strcmp(argv[i], "--version") == 0) return CommandLineOption::Version;
+  }
+  return CommandLineOption::None;
+}
+
+std::string VersionText() {
+  return "tavrin 1.5\xE1\n";
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: tavrin [--help | --version]\n"
+      "\n"
+      "Tavrin! v1.5\xE1 builds a DOS PROMPT from menus on an 80x25 text screen: date,\n"
+      "time, drive and directory, a personal message, colours and more. It saves\n"
+      "the prompt as NAME.BAT or appends it to AUTOEXEC.BAT. It needs a terminal of\n"
+      "at least 80x25; arguments other than these two are ignored.\n"
+      "\n"
+      "Keys:\n"
+      "  1-5, A-N      pick a menu item at once (hot keys, letters in either case)\n"
+      "  arrows, Space move the highlight; Home and End go to the first and last item\n"
+      "  Enter, Esc    pick the highlighted item (Esc does not cancel)\n"
+      "  mouse         pointing highlights, the left button is Enter, the right Esc\n"
+      "  in a field    type over; Ins inserts, Del and Backspace delete, Alt+D clears,\n"
+      "                Enter accepts, Esc keeps the old text; Y or N answers yes/no\n"
+      "  Ctrl-C        ends the program at once; nothing is saved\n"
+      "\n"
+      "Help file: TAVRIN!.DOC in the current directory, else the installed copy\n"
+      "  ";
+  text += InstalledHelpFile();
+  text +=
+      "\n"
+      "\n"
+      "Exit status: 0 quit; 1 not a terminal, or a terminal type that cannot be used;\n"
+      "255 Ctrl-C; 101 disk full, 150 read-only, 162 input/output error, any other\n"
+      "number the host's error: a file operation failed (\"Runtime error NNN\");\n"
+      "128+N ended by signal N (SIGTERM, SIGHUP). More in tavrin(1).\n";
+  return text;
+}
+
+std::string ToLocaleText(std::string_view cp437, const char* codeset) {
+  std::string out;
+  out.reserve(cp437.size());
+  const bool utf8 = IsUtf8(codeset);
+  iconv_t cd = utf8 ? reinterpret_cast<iconv_t>(-1) : iconv_open(codeset, "UTF-8");
+  for (const char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+      continue;
+    }
+    const char32_t glyph = ui::cp437::ToUnicode(byte);
+    std::string encoded;
+    AppendUtf8(encoded, glyph);
+    if (utf8) {
+      out += encoded;
+    } else if (cd == reinterpret_cast<iconv_t>(-1) || !Convert(cd, encoded, out)) {
+      out += glyph == U'\u00DF' ? "ss" : "?";
+    }
+  }
+  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  return out;
+}
+
+int PrintOption(CommandLineOption option) {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  const std::string text =
+      ToLocaleText(option == CommandLineOption::Help ? UsageText() : VersionText(), codeset ? codeset : "");
+  if (!WriteAll(text)) {
+    std::fprintf(stderr, "tavrin: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}

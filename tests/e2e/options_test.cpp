@@ -1,0 +1,232 @@
+// build/tavrin --help and --version: the texts, the exit codes, and the terminal left alone.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace {
+
+using e2e::PtySession;
+using e2e::SessionOptions;
+
+constexpr const char* kSharpSUtf8 = "\xC3\x9F";
+
+struct Ran {
+  int code = -1;  // -1: ended by a signal
+  std::string out;
+  std::string err;
+};
+
+// The binary with these arguments and exactly this environment, without a controlling terminal: standard
+// input from /dev/null, standard output a pipe (or the file outPath), standard error a pipe. Nothing when it
+// does not end within four seconds.
+std::optional<Ran> RunPlain(const std::vector<std::string>& args, std::vector<std::string> env,
+                            const char* outPath = nullptr) {
+  int out[2], err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return std::nullopt;
+  std::vector<std::string> argvStrings{TAVRIN_BINARY};
+  argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv, envp;
+  for (std::string& a : argvStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return std::nullopt;
+  if (pid == 0) {
+    ::setsid();
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int to = outPath != nullptr ? ::open(outPath, O_WRONLY) : out[1];
+    if (in < 0 || to < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(to, 1);
+    ::dup2(err[1], 2);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  Ran ran;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open = 2;
+  while (open > 0 && std::chrono::steady_clock::now() < end) {
+    if (::poll(fds, 2, 20) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buf[4096];
+      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        (i == 0 ? ran.out : ran.err).append(buf, static_cast<std::size_t>(n));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  for (const pollfd& p : fds)
+    if (p.fd >= 0) ::close(p.fd);
+  if (open > 0) ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (open > 0) return std::nullopt;
+  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+const std::vector<std::string> kUtf8Env{"PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+
+TEST(OptionsWithoutTerminal, VersionInTheLocalesCharacterSet) {
+  const auto utf8 = RunPlain({"--version"}, kUtf8Env);
+  ASSERT_TRUE(utf8.has_value());
+  EXPECT_EQ(utf8->code, 0);
+  EXPECT_EQ(utf8->out, std::string("tavrin 1.5") + kSharpSUtf8 + "\n");
+  EXPECT_EQ(utf8->err, "");
+
+  // LC_ALL wins over LANG, as everywhere; the C locale is ASCII.
+  const auto ascii = RunPlain({"--version"}, {"LANG=C.UTF-8", "LC_ALL=C"});
+  ASSERT_TRUE(ascii.has_value());
+  EXPECT_EQ(ascii->code, 0);
+  EXPECT_EQ(ascii->out, "tavrin 1.5ss\n");
+
+  // Without TERM or any locale variable.
+  const auto bare = RunPlain({"--version"}, {});
+  ASSERT_TRUE(bare.has_value());
+  EXPECT_EQ(bare->code, 0);
+  EXPECT_EQ(bare->out, "tavrin 1.5ss\n");
+}
+
+TEST(OptionsWithoutTerminal, HelpIsPlainTextAndOtherArgumentsDoNotStopIt) {
+  const auto help = RunPlain({"C:\\", "--help", "--version"}, kUtf8Env);
+  ASSERT_TRUE(help.has_value());
+  EXPECT_EQ(help->code, 0);
+  EXPECT_EQ(help->err, "");
+  EXPECT_EQ(help->out.rfind("Usage: tavrin [--help | --version]\n", 0), 0u) << help->out;
+  EXPECT_NE(help->out.find(std::string("Tavrin! v1.5") + kSharpSUtf8), std::string::npos);
+  EXPECT_EQ(help->out.find('\x1b'), std::string::npos) << "an escape sequence in the usage";
+  EXPECT_EQ(help->out.find('\r'), std::string::npos);
+}
+
+TEST(OptionsWithoutTerminal, AnyOtherArgumentIsIgnored) {
+  // The program starts as without arguments, and so finds that it has no terminal.
+  const auto ran = RunPlain({"-h", "--verbose", "C:\\"}, kUtf8Env);
+  ASSERT_TRUE(ran.has_value());
+  EXPECT_EQ(ran->code, 1);
+  EXPECT_EQ(ran->err, "tavrin: standard input is not a terminal\n");
+  EXPECT_EQ(ran->out, "");
+}
+
+TEST(OptionsWithoutTerminal, AFullStandardOutputIsAnError) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const auto ran = RunPlain({option}, kUtf8Env, "/dev/full");
+    ASSERT_TRUE(ran.has_value());
+    EXPECT_EQ(ran->code, 1);
+    EXPECT_EQ(ran->err, "tavrin: cannot write to standard output: No space left on device\n");
+  }
+}
+
+// The exit statuses the manual page lists are all in the usage.
+TEST(OptionsWithoutTerminal, UsageListsTheManualPagesExitStatuses) {
+  std::ifstream page(TAVRIN_MANUAL_PAGE);
+  ASSERT_TRUE(page) << TAVRIN_MANUAL_PAGE;
+  const std::string man((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  const std::size_t from = man.find(".SH EXIT STATUS");
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = man.find(".SH", from + 1);
+  const std::string section = man.substr(from, to - from);
+  // Each entry's tag, the line after .TP: its numbers ("128+" for the signal entry).
+  std::set<std::string> statuses;
+  for (std::size_t at = section.find(".TP\n"); at != std::string::npos; at = section.find(".TP\n", at + 1)) {
+    const std::size_t tag = at + 4;
+    const std::string line = section.substr(tag, section.find('\n', tag) - tag);
+    for (std::size_t i = 0; i < line.size();) {
+      if (!std::isdigit(static_cast<unsigned char>(line[i]))) {
+        ++i;
+        continue;
+      }
+      std::size_t end = i;
+      while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+      if (end < line.size() && line[end] == '+') ++end;
+      statuses.insert(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  ASSERT_GE(statuses.size(), 6u) << section;
+
+  const auto help = RunPlain({"--help"}, kUtf8Env);
+  ASSERT_TRUE(help.has_value());
+  const std::string listed = help->out.substr(help->out.find("Exit status:"));
+  // Each as a number of its own, not as part of a longer one.
+  const auto standsAlone = [&listed](const std::string& status) {
+    for (std::size_t at = listed.find(status); at != std::string::npos; at = listed.find(status, at + 1)) {
+      const std::size_t end = at + status.size();
+      const bool before = at == 0 || !std::isdigit(static_cast<unsigned char>(listed[at - 1]));
+      const bool after = end == listed.size() || !std::isdigit(static_cast<unsigned char>(listed[end]));
+      if (before && after) return true;
+    }
+    return false;
+  };
+  for (const std::string& status : statuses)
+    EXPECT_TRUE(standsAlone(status)) << "exit status " << status << " missing from:\n" << listed;
+}
+
+// In a terminal: the text and nothing else, the terminal's modes and screen as they were.
+TEST(OptionsInTerminal, PrintWithoutTouchingTheTerminal) {
+  e2e::TempDir dir;
+  for (const char* term : {"xterm-256color", "dumb", ""}) {
+    SCOPED_TRACE(std::string("TERM=") + term);
+    SessionOptions o{.binary = TAVRIN_BINARY, .args = {"--version"}, .directory = dir.path};
+    o.env = {{"TERM", term}};
+    o.shownBefore = "user$ tavrin --version\r\n";
+    PtySession s(o);
+    ASSERT_TRUE(s.Started()) << s.Error();
+    const auto status = s.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_EQ(s.Output(), std::string("tavrin 1.5") + kSharpSUtf8 + "\r\n");
+    EXPECT_EQ(s.Text(2, 1, 11), "tavrin 1.5\u00DF");
+    EXPECT_TRUE(s.ModesRestored()) << s.ModesReport();
+    EXPECT_FALSE(s.AlternateScreen());
+    EXPECT_TRUE(s.CursorVisible());
+  }
+
+  SessionOptions o{.binary = TAVRIN_BINARY, .args = {"--help"}, .directory = dir.path};
+  PtySession s(o);
+  ASSERT_TRUE(s.Started()) << s.Error();
+  const auto status = s.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(s.Output().find('\x1b'), std::string::npos) << s.Output();
+  EXPECT_EQ(s.Text(1, 1, 34), "Usage: tavrin [--help | --version]");
+  EXPECT_TRUE(s.ModesRestored()) << s.ModesReport();
+  EXPECT_FALSE(s.AlternateScreen());
+}
+
+TEST(OptionsInTerminal, OtherArgumentsStartTheProgramAsUsual) {
+  e2e::TempDir dir;
+  PtySession s({.binary = TAVRIN_BINARY, .args = {"C:\\", "-v"}, .directory = dir.path});
+  ASSERT_TRUE(s.Started()) << s.Error();
+  ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
+  s.Send("5");
+  const auto status = s.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "output/write_report.h"
 #include "runtime/dos_path.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
@@ -11,12 +12,9 @@ namespace {
 
 constexpr const char* kNotFound = "Your AUTOEXEC File Could Not Be Found";
 
-// The box, with the reason on row 25 under it and after it.
-void NotFound(std::string_view reason, std::string_view path) {
-  ShowStatusLine(reason, path, true);
-  ShowErrorBox(kNotFound);
-  DrawScreenFrame();
-  ShowStatusLine(reason, path, true);
+// The box, with the reason on row 25.
+void Fail(std::string_view reason, std::string_view path) {
+  ShowWriteFailure(kNotFound, reason, path);
 }
 
 }  // namespace
@@ -27,12 +25,12 @@ void MergeIntoAutoexec() {
     DrawScreenFrame();  // Esc: nothing is merged
     return;
   }
-  if (rt::NamesDosDrive(location)) return NotFound(kNoDosDrive, "");
+  if (rt::NamesDosDrive(location)) return Fail(kNoDosDrive, "");
   const std::string path = rt::HostPath(location + "AUTOEXEC.BAT");
   // Any failure to open the file, or to find its logical end, leaves it untouched and shows the box.
   rt::TextFile file;
   if (rt::OpenForAppend(file, path) != 0)
-    return NotFound(rt::HostReason(file.hostError) + ": ", rt::AbsolutePath(path));
+    return Fail(rt::HostReason(file.hostError) + ": ", rt::AbsolutePath(path));
   // A last line without its line end keeps its text: the two lines start on a line of their own.
   if (file.endsMidLine) rt::WriteLine(file, "");
   rt::WriteLine(file, "REM Placed here by Tavrin!");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "output/write_report.h"
 #include "runtime/dos_path.h"
 #include "runtime/text_file.h"
 #include "shared/prompt_text.h"
@@ -13,12 +14,9 @@ namespace {
 
 constexpr const char* kRefused = "Illegal File Name. I/O Error.";
 
-// The box, with the reason on row 25 under it and after it.
-void Refuse(std::string_view reason, std::string_view path) {
-  ShowStatusLine(reason, path, true);
-  ShowErrorBox(kRefused);
-  DrawScreenFrame();
-  ShowStatusLine(reason, path, true);
+// The box, with the reason on row 25.
+void Fail(std::string_view reason, std::string_view path) {
+  ShowWriteFailure(kRefused, reason, path);
 }
 
 }  // namespace
@@ -31,8 +29,8 @@ void SaveBatchFile() {
   }
   // A name left empty would be ".BAT", a hidden file nobody asked for: refused like any name the file
   // system refuses.
-  if (name.empty()) return Refuse("Type a name of up to eight characters, such as MYPROMPT", "");
-  if (rt::NamesDosDrive(name)) return Refuse(kNoDosDrive, "");
+  if (name.empty()) return Fail("Type a name of up to eight characters, such as MYPROMPT", "");
+  if (rt::NamesDosDrive(name)) return Fail(kNoDosDrive, "");
   std::string path = rt::HostPath(name + ".BAT");
   // A file of that name, in any case, is replaced only when the user says so.
   if (const std::optional<std::string> existing = rt::ExistingCaseBlind(path)) {
@@ -46,7 +44,7 @@ void SaveBatchFile() {
   }
   rt::TextFile file;
   if (rt::CreateTextFile(file, path) != 0)
-    return Refuse(rt::HostReason(file.hostError) + ": ", rt::AbsolutePath(path));
+    return Fail(rt::HostReason(file.hostError) + ": ", rt::AbsolutePath(path));
   rt::WriteLine(file, "@ECHO OFF");
   rt::WriteLine(file, "REM Tavrin! v1.5\xE1 Prompt File");
   rt::WriteLine(file, "CLS");

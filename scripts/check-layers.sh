@@ -2,8 +2,15 @@
 # Fails when a file under src/ includes a header from a folder it may not reach: every include points down
 # the layers (app; the three subsystems; preview and shared; ui and runtime; runtime), never up and never
 # sideways between the subsystems.
-# Usage: scripts/check-layers.sh [SRC_DIR]
+# With --graph it prints instead, for each folder, the folders its files include and how many includes go
+# there.
+# Usage: scripts/check-layers.sh [--graph] [SRC_DIR]
 set -euo pipefail
+graph=0
+if [ "${1:-}" = "--graph" ]; then
+  graph=1
+  shift
+fi
 src="${1:-$(dirname "$0")/../src}"
 
 # Which folders each folder may include (its own included).
@@ -29,6 +36,7 @@ folder_of() {
 }
 
 bad=0
+declare -A edges=()
 while IFS= read -r -d '' file; do
   rel="${file#"$src"/}"
   from="$(folder_of "$rel")"
@@ -40,6 +48,7 @@ while IFS= read -r -d '' file; do
   while IFS= read -r line; do
     header="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"${line#*:}")"
     to="$(folder_of "$header")"
+    if [ "$from" != "$to" ]; then edges["$from -> $to"]=$(( ${edges["$from -> $to"]:-0} + 1 )); fi
     allowed=0
     for f in ${may[$from]}; do [ "$f" = "$to" ] && allowed=1; done
     if [ "$allowed" -eq 0 ]; then
@@ -49,6 +58,10 @@ while IFS= read -r -d '' file; do
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
 done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 
+if [ "$graph" -eq 1 ]; then
+  for edge in "${!edges[@]}"; do printf '%s (%d)\n' "$edge" "${edges[$edge]}"; done | sort
+  exit "$bad"
+fi
 if [ "$bad" -ne 0 ]; then
   echo "check-layers: includes that point up or sideways (see above)" >&2
   exit 1

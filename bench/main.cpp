@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     if (Wanted(only, "keys")) bench::RunKeyBench();
     if (Wanted(only, "terminal")) bench::RunTerminalBench(tavrin);
     if (Wanted(only, "startup")) bench::RunStartupBench(tavrin);
+    if (Wanted(only, "menus")) bench::RunMenuBench(tavrin);
+    if (Wanted(only, "pages")) bench::RunPageBench(tavrin);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavrin_bench: %s\n", e.what());
     PrintTable();

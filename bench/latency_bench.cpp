@@ -29,9 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMenuRuns = 11;
+constexpr int kMenuRuns = 15;
 constexpr int kMenuKeys = 4;  // Down from the first of five items to the last
-constexpr int kPageRuns = 9;
+constexpr int kPageRuns = 11;
 constexpr int kPagesPerRun = 5;
 constexpr int kHelpLines = 200000;
 constexpr int kHelpLineLength = 70;
@@ -204,6 +204,21 @@ void PeerMenuRun(const std::string& binary, const fs::path& dir, Session& s) {
   s.rss.Add(static_cast<double>(p.End()));
 }
 
+// The floor under every key row: cat in the terminal's line mode, a line sent and cat's copy of it back
+// (the terminal's echo comes first). What is left is the pseudo-terminal's own round trip.
+void CatRun(const fs::path& dir, Session& s) {
+  PtyProgram p({"/bin/cat"}, dir);
+  p.AwaitFrame();
+  for (int k = 0; k < kMenuKeys; ++k) {
+    const double sent = p.Send("x\n");
+    const PtyFrame f = p.AwaitFrame();
+    s.keys.Add(f.lastByte - sent);
+    if (std::string_view(p.Output()).substr(f.offset, f.bytes) != "x\r\nx\r\n")
+      throw std::runtime_error("cat did not echo and copy the line: " + p.Output().substr(f.offset, f.bytes));
+  }
+  s.rss.Add(static_cast<double>(p.End()));
+}
+
 // Lines of 70 characters: the line's number and words of a fixed pseudo-random sequence, so that each page
 // differs from the last in nearly every cell, as text does.
 void WriteHelpText(const fs::path& path, int lines, const std::string& lineEnd) {
@@ -312,13 +327,13 @@ void RunMenuBench(const std::string& tavrin) {
   for (int k = 0; k < kMenuKeys; ++k) keys.push_back(DownEvent());
   const std::vector<ui::Screen> frames = ModelFrames(dir.path, keys);
 
-  Session t, d, w;
+  Session t, d, w, c;
   for (int round = -1; round < kMenuRuns; ++round) {
     Session warm;  // the first round fills the caches and is not counted
-    InTurns(round < 0 ? 0 : round,
-            {[&] { TavrinMenuRun(program, dir.path, frames, round < 0 ? warm : t); },
-             [&] { PeerMenuRun("/usr/bin/dialog", dir.path, round < 0 ? warm : d); },
-             [&] { PeerMenuRun("/usr/bin/whiptail", dir.path, round < 0 ? warm : w); }});
+    InTurns(round < 0 ? 0 : round, {[&] { TavrinMenuRun(program, dir.path, frames, round < 0 ? warm : t); },
+                                    [&] { PeerMenuRun("/usr/bin/dialog", dir.path, round < 0 ? warm : d); },
+                                    [&] { PeerMenuRun("/usr/bin/whiptail", dir.path, round < 0 ? warm : w); },
+                                    [&] { CatRun(dir.path, round < 0 ? warm : c); }});
   }
   const std::string runs = std::to_string(kMenuRuns) + " runs";
   const std::string keyRuns = std::to_string(kMenuRuns * kMenuKeys) + " keys in " + runs;
@@ -330,6 +345,10 @@ void RunMenuBench(const std::string& tavrin) {
            1000, 3, " ms", 0.8);
   RatioRow("Down key to the finished frame, main menu, median of " + keyRuns, t.keys, "whiptail --menu",
            w.keys, 1000, 3, " ms", 0.8);
+  AddRow({"the floor: a line to cat's copy of it, median of " + keyRuns, Spread(c.keys, 1000, 3, " ms"), "-",
+          "-", "information", true});
+  AddRow(
+      {"the floor: cat's peak RSS (ru_maxrss)", Spread(c.rss, 1, 0, " KiB"), "-", "-", "information", true});
   RatioRow("bytes of the first frame (the title screen, shaded whole)", t.firstBytes, "dialog --menu",
            d.firstBytes, 1, 0, " B", 1.0);
   RatioRow("bytes of the first frame (the title screen, shaded whole)", t.firstBytes, "whiptail --menu",

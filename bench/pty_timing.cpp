@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -252,8 +253,44 @@ std::string PtyProgram::DownKey() const {
   return keypad ? "\x1bOB" : "\x1b[B";
 }
 
+// The resident set of each mapping (file, [heap], [stack], [anon] for the nameless), largest first.
+std::string ResidentParts(pid_t pid) {
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  std::vector<std::pair<std::string, long>> parts;
+  std::string line, name;
+  while (std::getline(smaps, line)) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first == "Rss:") {
+      long kib = 0;
+      words >> kib;
+      auto at = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == name; });
+      if (at == parts.end())
+        parts.emplace_back(name, kib);
+      else
+        at->second += kib;
+    } else if (first.find('-') != std::string::npos && first.back() != ':') {
+      std::string skip;
+      for (int i = 0; i < 4; ++i) words >> skip;  // permissions, offset, device, inode
+      name.clear();
+      words >> name;
+      if (name.empty()) name = "[anon]";
+    }
+  }
+  std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string out;
+  for (const auto& [what, kib] : parts)
+    if (kib > 0) out += "  " + std::to_string(kib) + " KiB " + what + "\n";
+  return out;
+}
+
 long PtyProgram::End() {
   if (ended_) throw std::runtime_error("the program had already ended");
+  // TAVRIN_BENCH_SMAPS=1 shows where the resident set is at the end, on standard error.
+  if (std::getenv("TAVRIN_BENCH_SMAPS") != nullptr)
+    std::fprintf(stderr, "%s (pid %d), resident at the end:\n%s", name_.c_str(), static_cast<int>(pid_),
+                 ResidentParts(pid_).c_str());
   ::kill(pid_, SIGTERM);
   const double killAt = Now() + 2;
   bool killed = false;

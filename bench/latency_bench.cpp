@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,18 +116,6 @@ ui::InputEvent DownEvent() {
   return e;
 }
 
-// Feeds one frame's bytes to the emulator and throws what check says is wrong with it.
-void Check(Emulator& screen, const PtyProgram& p, const PtyFrame& f, const std::string& what,
-           const std::function<std::string()>& check) {
-  screen.Feed(std::string_view(p.Output()).substr(f.offset, f.bytes));
-  const std::string wrong = check();
-  if (!wrong.empty()) throw std::runtime_error(what + ": " + wrong + "\n" + screen.Text());
-}
-
-std::string Against(const Emulator& screen, const ui::Screen& model) {
-  return screen.Compare(model);
-}
-
 struct Session {
   Samples startup;     // seconds
   Samples firstBytes;  // bytes
@@ -135,28 +124,66 @@ struct Session {
   Samples rss;         // KiB
 };
 
-// The program in the main menu: start-up to the title screen, a key, then Downs.
-void TavrinMenuRun(const std::string& tavrin, const fs::path& dir, const std::vector<ui::Screen>& frames,
-                   Session& s) {
-  PtyProgram p({tavrin}, dir);
-  Emulator screen;
-  PtyFrame f = p.AwaitFrame();
-  s.startup.Add(f.lastByte - p.Started());
-  s.firstBytes.Add(static_cast<double>(f.bytes));
-  Check(screen, p, f, "tavrin title screen", [&] { return Against(screen, frames[0]); });
-  p.Send("\r");
-  f = p.AwaitFrame();
-  Check(screen, p, f, "tavrin main menu", [&] { return Against(screen, frames[1]); });
-  for (int k = 0; k < kMenuKeys; ++k) {
-    const double sent = p.Send(p.DownKey());
-    f = p.AwaitFrame();
-    s.keys.Add(f.lastByte - sent);
-    s.frameBytes.Add(static_cast<double>(f.bytes));
-    Check(screen, p, f, "tavrin Down " + std::to_string(k + 1),
-          [&] { return Against(screen, frames[static_cast<std::size_t>(k + 2)]); });
+// One program of a round: started and brought to where the keys are timed, then given those keys one at a
+// time, then ended. The programs of a round stay alive together and take their keys in turns, so that what
+// else the machine does at a moment falls on all of them alike; only the one given a key runs.
+class Contender {
+ public:
+  explicit Contender(Session& s) : s_(s) {}
+  virtual ~Contender() = default;
+  virtual void Start() = 0;
+  virtual void Key(int k) = 0;
+  void End() { s_.rss.Add(static_cast<double>(p_->End())); }
+
+ protected:
+  // Starts argv and takes its first frame as the start-up.
+  PtyFrame Launch(const std::vector<std::string>& argv, const fs::path& dir) {
+    p_ = std::make_unique<PtyProgram>(argv, dir);
+    const PtyFrame f = p_->AwaitFrame();
+    s_.startup.Add(f.lastByte - p_->Started());
+    s_.firstBytes.Add(static_cast<double>(f.bytes));
+    return f;
   }
-  s.rss.Add(static_cast<double>(p.End()));
-}
+  // Sends a key, times its frame and feeds the frame to the emulator.
+  PtyFrame Timed(const std::string& key) {
+    const double sent = p_->Send(key);
+    const PtyFrame f = p_->AwaitFrame();
+    s_.keys.Add(f.lastByte - sent);
+    s_.frameBytes.Add(static_cast<double>(f.bytes));
+    return f;
+  }
+  // Feeds one frame's bytes to the emulator and throws what check says is wrong with it.
+  void Check(const PtyFrame& f, const std::string& what, const std::function<std::string()>& check) {
+    screen_.Feed(std::string_view(p_->Output()).substr(f.offset, f.bytes));
+    const std::string wrong = check();
+    if (!wrong.empty()) throw std::runtime_error(what + ": " + wrong + "\n" + screen_.Text());
+  }
+
+  Session& s_;
+  std::unique_ptr<PtyProgram> p_;
+  Emulator screen_;
+};
+
+// The program in the main menu: start-up to the title screen, a key, then Downs.
+class TavrinMenu : public Contender {
+ public:
+  TavrinMenu(Session& s, std::string binary, fs::path dir, const std::vector<ui::Screen>& frames)
+      : Contender(s), binary_(std::move(binary)), dir_(std::move(dir)), frames_(frames) {}
+  void Start() override {
+    Check(Launch({binary_}, dir_), "tavrin title screen", [&] { return screen_.Compare(frames_[0]); });
+    p_->Send("\r");
+    Check(p_->AwaitFrame(), "tavrin main menu", [&] { return screen_.Compare(frames_[1]); });
+  }
+  void Key(int k) override {
+    Check(Timed(p_->DownKey()), "tavrin Down " + std::to_string(k + 1),
+          [&] { return screen_.Compare(frames_[static_cast<std::size_t>(k + 2)]); });
+  }
+
+ private:
+  std::string binary_;
+  fs::path dir_;
+  const std::vector<ui::Screen>& frames_;
+};
 
 bool SameLook(const e2e::TermCell& a, const e2e::TermCell& b) {
   return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse && a.blink == b.blink;
@@ -164,60 +191,60 @@ bool SameLook(const e2e::TermCell& a, const e2e::TermCell& b) {
 
 // A peer's menu of the same items: the items shown, and the highlight moving down one item a key (the
 // colours of the highlighted item's first letter in the first frame go with the highlight).
-void PeerMenuRun(const std::string& binary, const fs::path& dir, Session& s) {
-  std::vector<std::string> argv = {binary, "--menu", "Tavrin! v1.5 Main Menu", "14", "50", "5"};
-  for (int i = 0; i < 5; ++i) {
-    argv.push_back(std::to_string(i + 1));
-    argv.push_back(kItems[i]);
-  }
-  PtyProgram p(argv, dir);
-  Emulator screen;
-  PtyFrame f = p.AwaitFrame();
-  s.startup.Add(f.lastByte - p.Started());
-  s.firstBytes.Add(static_cast<double>(f.bytes));
-  std::pair<int, int> at[5];
-  Check(screen, p, f, binary + " first frame", [&]() -> std::string {
+class PeerMenu : public Contender {
+ public:
+  PeerMenu(Session& s, std::string binary, fs::path dir)
+      : Contender(s), binary_(std::move(binary)), dir_(std::move(dir)) {}
+  void Start() override {
+    std::vector<std::string> argv = {binary_, "--menu", "Tavrin! v1.5 Main Menu", "14", "50", "5"};
     for (int i = 0; i < 5; ++i) {
-      at[i] = screen.Find(kItems[i]);
-      if (at[i].first == 0) return std::string("no item \"") + kItems[i] + "\"";
+      argv.push_back(std::to_string(i + 1));
+      argv.push_back(kItems[i]);
     }
-    return "";
-  });
-  const e2e::TermCell lit = screen.CellAt(at[0].first, at[0].second);
-  const e2e::TermCell plain = screen.CellAt(at[1].first, at[1].second);
-  if (lit == plain)
-    throw std::runtime_error(binary + ": the first item is not highlighted\n" + screen.Text());
-  for (int k = 0; k < kMenuKeys; ++k) {
-    const double sent = p.Send(p.DownKey());
-    f = p.AwaitFrame();
-    s.keys.Add(f.lastByte - sent);
-    s.frameBytes.Add(static_cast<double>(f.bytes));
-    Check(screen, p, f, binary + " Down " + std::to_string(k + 1), [&]() -> std::string {
-      const e2e::TermCell now = screen.CellAt(at[k + 1].first, at[k + 1].second);
-      const e2e::TermCell was = screen.CellAt(at[k].first, at[k].second);
-      if (!SameLook(now, lit) || !SameLook(was, plain))
+    Check(Launch(argv, dir_), binary_ + " first frame", [&]() -> std::string {
+      for (int i = 0; i < 5; ++i) {
+        at_[i] = screen_.Find(kItems[i]);
+        if (at_[i].first == 0) return std::string("no item \"") + kItems[i] + "\"";
+      }
+      lit_ = screen_.CellAt(at_[0].first, at_[0].second);
+      plain_ = screen_.CellAt(at_[1].first, at_[1].second);
+      return SameLook(lit_, plain_) ? "the first item is not highlighted" : "";
+    });
+  }
+  void Key(int k) override {
+    Check(Timed(p_->DownKey()), binary_ + " Down " + std::to_string(k + 1), [&]() -> std::string {
+      const e2e::TermCell now = screen_.CellAt(at_[k + 1].first, at_[k + 1].second);
+      const e2e::TermCell was = screen_.CellAt(at_[k].first, at_[k].second);
+      if (!SameLook(now, lit_) || !SameLook(was, plain_))
         return "the highlight is not on item " + std::to_string(k + 2) + " (" + e2e::Describe(now) + ", " +
-               e2e::Describe(was) + "; lit " + e2e::Describe(lit) + ", plain " + e2e::Describe(plain) + ")";
+               e2e::Describe(was) + "; lit " + e2e::Describe(lit_) + ", plain " + e2e::Describe(plain_) + ")";
       return "";
     });
   }
-  s.rss.Add(static_cast<double>(p.End()));
-}
+
+ private:
+  std::string binary_;
+  fs::path dir_;
+  std::pair<int, int> at_[5];
+  e2e::TermCell lit_, plain_;
+};
 
 // The floor under every key row: cat in the terminal's line mode, a line sent and cat's copy of it back
 // (the terminal's echo comes first). What is left is the pseudo-terminal's own round trip.
-void CatRun(const fs::path& dir, Session& s) {
-  PtyProgram p({"/bin/cat"}, dir);
-  p.AwaitFrame();
-  for (int k = 0; k < kMenuKeys; ++k) {
-    const double sent = p.Send("x\n");
-    const PtyFrame f = p.AwaitFrame();
-    s.keys.Add(f.lastByte - sent);
-    if (std::string_view(p.Output()).substr(f.offset, f.bytes) != "x\r\nx\r\n")
-      throw std::runtime_error("cat did not echo and copy the line: " + p.Output().substr(f.offset, f.bytes));
+class Cat : public Contender {
+ public:
+  Cat(Session& s, fs::path dir) : Contender(s), dir_(std::move(dir)) {}
+  void Start() override { Launch({"/bin/cat"}, dir_); }
+  void Key(int) override {
+    const PtyFrame f = Timed("x\n");
+    const std::string_view shown = std::string_view(p_->Output()).substr(f.offset, f.bytes);
+    if (shown != "x\r\nx\r\n")
+      throw std::runtime_error("cat did not echo and copy the line: " + std::string(shown));
   }
-  s.rss.Add(static_cast<double>(p.End()));
-}
+
+ private:
+  fs::path dir_;
+};
 
 // Lines of 70 characters: the line's number and words of a fixed pseudo-random sequence, so that each page
 // differs from the last in nearly every cell, as text does.
@@ -255,67 +282,78 @@ int LastLineShown(const Emulator& screen) {
 }
 
 // The program paging its help: title, main menu, Down to Help with Tavrin!, Enter, then page keys.
-void TavrinPageRun(const std::string& tavrin, const fs::path& dir, const std::vector<ui::Screen>& frames,
-                   Session& s) {
-  PtyProgram p({tavrin}, dir);
-  Emulator screen;
-  std::size_t frame = 0;
-  auto step = [&](const std::string& key) {
-    if (!key.empty()) p.Send(key);
-    const PtyFrame f = p.AwaitFrame();
-    Check(screen, p, f, "tavrin frame " + std::to_string(frame),
-          [&] { return Against(screen, frames[frame]); });
-    ++frame;
-  };
-  step("");
-  step("\r");
-  for (int i = 0; i < 3; ++i) step(p.DownKey());
-  step("\r");  // the first page
-  for (int page = 0; page < kPagesPerRun; ++page) {
-    const double sent = p.Send(" ");
-    const PtyFrame f = p.AwaitFrame();
-    s.keys.Add(f.lastByte - sent);
-    s.frameBytes.Add(static_cast<double>(f.bytes));
-    Check(screen, p, f, "tavrin help page " + std::to_string(page + 2),
-          [&] { return Against(screen, frames[frame]); });
-    ++frame;
+class TavrinPages : public Contender {
+ public:
+  TavrinPages(Session& s, std::string binary, fs::path dir, const std::vector<ui::Screen>& frames)
+      : Contender(s), binary_(std::move(binary)), dir_(std::move(dir)), frames_(frames) {}
+  void Start() override {
+    Check(Launch({binary_}, dir_), "tavrin title screen", [&] { return screen_.Compare(frames_[0]); });
+    for (const std::string& key : {std::string("\r"), p_->DownKey(), p_->DownKey(), p_->DownKey(),
+                                   std::string("\r")}) {  // the last brings the first page
+      p_->Send(key);
+      Check(p_->AwaitFrame(), "tavrin frame " + std::to_string(frame_ + 1),
+            [&] { return screen_.Compare(frames_[++frame_]); });
+    }
   }
-  s.rss.Add(static_cast<double>(p.End()));
-}
+  void Key(int page) override {
+    Check(Timed(" "), "tavrin help page " + std::to_string(page + 2),
+          [&] { return screen_.Compare(frames_[++frame_]); });
+  }
+
+ private:
+  std::string binary_;
+  fs::path dir_;
+  const std::vector<ui::Screen>& frames_;
+  std::size_t frame_ = 0;
+};
 
 // A pager on the same text: each Space shows the next screenful, as many new lines every time.
-void PagerRun(const std::string& binary, const std::string& file, const fs::path& dir, Session& s,
-              int& linesPerPage) {
-  PtyProgram p({binary, file}, dir);
-  Emulator screen;
-  PtyFrame f = p.AwaitFrame();
-  int last = 0;
-  Check(screen, p, f, binary + " first page", [&]() -> std::string {
-    last = LastLineShown(screen);
-    return last > 0 ? "" : "no numbered line shown";
-  });
-  for (int page = 0; page < kPagesPerRun; ++page) {
-    const double sent = p.Send(" ");
-    f = p.AwaitFrame();
-    s.keys.Add(f.lastByte - sent);
-    s.frameBytes.Add(static_cast<double>(f.bytes));
-    Check(screen, p, f, binary + " page " + std::to_string(page + 2), [&]() -> std::string {
-      const int now = LastLineShown(screen);
-      const int step = now - last;
-      last = now;
-      if (linesPerPage == 0) linesPerPage = step;
-      if (step < 20 || step != linesPerPage)
+class Pager : public Contender {
+ public:
+  Pager(Session& s, std::string binary, std::string file, fs::path dir, int& linesPerPage)
+      : Contender(s),
+        binary_(std::move(binary)),
+        file_(std::move(file)),
+        dir_(std::move(dir)),
+        linesPerPage_(linesPerPage) {}
+  void Start() override {
+    Check(Launch({binary_, file_}, dir_), binary_ + " first page", [&]() -> std::string {
+      last_ = LastLineShown(screen_);
+      return last_ > 0 ? "" : "no numbered line shown";
+    });
+  }
+  void Key(int page) override {
+    Check(Timed(" "), binary_ + " page " + std::to_string(page + 2), [&]() -> std::string {
+      const int now = LastLineShown(screen_);
+      const int step = now - last_;
+      last_ = now;
+      if (linesPerPage_ == 0) linesPerPage_ = step;
+      if (step < 20 || step != linesPerPage_)
         return "the last line shown moved by " + std::to_string(step) + " lines, not " +
-               std::to_string(linesPerPage);
+               std::to_string(linesPerPage_);
       return "";
     });
   }
-  s.rss.Add(static_cast<double>(p.End()));
-}
 
-// Runs the sessions of a round in turns, the first one changing from round to round.
-void InTurns(int round, const std::vector<std::function<void()>>& runs) {
-  for (std::size_t i = 0; i < runs.size(); ++i) runs[(i + static_cast<std::size_t>(round)) % runs.size()]();
+ private:
+  std::string binary_;
+  std::string file_;
+  fs::path dir_;
+  int& linesPerPage_;
+  int last_ = 0;
+};
+
+// One round: every program started in turn, then each key given to each program in turn, then all ended;
+// the first in the turns changes from round to round.
+void Round(int round, const std::vector<Contender*>& programs, int keys) {
+  const std::size_t n = programs.size();
+  auto nth = [&](std::size_t i) -> Contender& {
+    return *programs[(i + static_cast<std::size_t>(round)) % n];
+  };
+  for (std::size_t i = 0; i < n; ++i) nth(i).Start();
+  for (int k = 0; k < keys; ++k)
+    for (std::size_t i = 0; i < n; ++i) nth(i).Key(k);
+  for (std::size_t i = 0; i < n; ++i) nth(i).End();
 }
 
 }  // namespace
@@ -330,10 +368,11 @@ void RunMenuBench(const std::string& tavrin) {
   Session t, d, w, c;
   for (int round = -1; round < kMenuRuns; ++round) {
     Session warm;  // the first round fills the caches and is not counted
-    InTurns(round < 0 ? 0 : round, {[&] { TavrinMenuRun(program, dir.path, frames, round < 0 ? warm : t); },
-                                    [&] { PeerMenuRun("/usr/bin/dialog", dir.path, round < 0 ? warm : d); },
-                                    [&] { PeerMenuRun("/usr/bin/whiptail", dir.path, round < 0 ? warm : w); },
-                                    [&] { CatRun(dir.path, round < 0 ? warm : c); }});
+    TavrinMenu tavrinMenu(round < 0 ? warm : t, program, dir.path, frames);
+    PeerMenu dialog(round < 0 ? warm : d, "/usr/bin/dialog", dir.path);
+    PeerMenu whiptail(round < 0 ? warm : w, "/usr/bin/whiptail", dir.path);
+    Cat cat(round < 0 ? warm : c, dir.path);
+    Round(std::max(round, 0), {&tavrinMenu, &dialog, &whiptail, &cat}, kMenuKeys);
   }
   const std::string runs = std::to_string(kMenuRuns) + " runs";
   const std::string keyRuns = std::to_string(kMenuRuns * kMenuKeys) + " keys in " + runs;
@@ -378,10 +417,10 @@ void RunPageBench(const std::string& tavrin) {
   int lessLines = 0, moreLines = 0;
   for (int round = -1; round < kPageRuns; ++round) {
     Session warm;
-    InTurns(round < 0 ? 0 : round,
-            {[&] { TavrinPageRun(program, dir.path, frames, round < 0 ? warm : t); },
-             [&] { PagerRun("/usr/bin/less", file, dir.path, round < 0 ? warm : l, lessLines); },
-             [&] { PagerRun("/usr/bin/more", file, dir.path, round < 0 ? warm : m, moreLines); }});
+    TavrinPages tavrinPages(round < 0 ? warm : t, program, dir.path, frames);
+    Pager less(round < 0 ? warm : l, "/usr/bin/less", file, dir.path, lessLines);
+    Pager more(round < 0 ? warm : m, "/usr/bin/more", file, dir.path, moreLines);
+    Round(std::max(round, 0), {&tavrinPages, &less, &more}, kPagesPerRun);
   }
   const std::string pages =
       std::to_string(kPageRuns * kPagesPerRun) + " pages in " + std::to_string(kPageRuns) + " runs";

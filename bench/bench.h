@@ -65,6 +65,7 @@ void RunHelpBench();
 int PageHelpChild(const std::string& directory);  // the child side of RunHelpBench
 void RunKeyBench();
 void RunTerminalBench(const std::string& tavrin);
-void RunStartupBench(const std::string& tavrin);
+void RunMenuBench(const std::string& tavrin);  // start-up, first frame and keys against dialog and whiptail
+void RunPageBench(const std::string& tavrin);  // help pages against less and more
 
 }  // namespace bench

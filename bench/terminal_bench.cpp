@@ -1,18 +1,16 @@
-// Terminal output and start-up, through the real program (the terminal backend on ncursesw) in a
-// pseudo-terminal read by a terminal emulator (libvterm, tests/e2e/pty_session.h).
+// Terminal output, through the real program (the terminal backend on ncursesw) in a pseudo-terminal read by
+// a terminal emulator (libvterm, tests/e2e/pty_session.h).
 //
 // Output: a fixed session is replayed headless first, keeping the screen presented at each key wait; then
 // the program runs it in the pseudo-terminal, each key sent once the terminal shows the frame the program
 // waits on. The reference is the near-minimal byte count of going from each frame to the next (see
-// MinimalBytes). Start-up: exec to the complete title screen, against `dialog --infobox` drawing one box.
-#include <signal.h>
+// MinimalBytes).
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -308,81 +306,6 @@ void RunTerminalBench(const std::string& tavrin) {
           "near-minimal " + std::to_string(highlightReference) + " B",
           Fixed(static_cast<double>(run.highlight) / static_cast<double>(highlightReference), 2) + "x",
           "reported", true});
-}
-
-namespace {
-
-std::vector<e2e::TermCell> Shown(const e2e::PtySession& s) {
-  std::vector<e2e::TermCell> cells;
-  for (int row = 1; row <= s.Rows(); ++row)
-    for (int column = 1; column <= s.Columns(); ++column) cells.push_back(s.CellAt(column, row));
-  return cells;
-}
-
-e2e::SessionOptions Options(const std::string& binary, std::vector<std::string> args,
-                            const std::string& dir) {
-  e2e::SessionOptions options;
-  options.binary = binary;
-  options.args = std::move(args);
-  options.directory = dir;
-  return options;
-}
-
-// Seconds from the start of the program to the moment the terminal shows what done says.
-double TimeToScreen(const e2e::SessionOptions& options,
-                    const std::function<bool(const e2e::PtySession&)>& done) {
-  const double start = Now();
-  e2e::PtySession s(options);
-  if (!s.Started()) throw std::runtime_error("cannot start " + options.binary + ": " + s.Error());
-  if (!s.WaitFor([&] { return done(s); }, 10000))
-    throw std::runtime_error(options.binary + " did not reach its screen:\n" + s.ScreenText());
-  const double seconds = Now() - start;
-  s.Signal(SIGTERM);
-  s.WaitForExit();
-  return seconds;
-}
-
-constexpr int kStartRuns = 7;
-
-}  // namespace
-
-void RunStartupBench(const std::string& tavrin) {
-  const std::vector<ui::Screen> frames = RecordFrames({Enter()});
-  if (frames.empty()) throw std::runtime_error("the headless run showed no title screen");
-  const ui::Screen title = frames.front();
-  e2e::TempDir dir;
-  const e2e::SessionOptions program = Options(fs::absolute(tavrin).string(), {}, dir.path);
-  // dialog leaves its alternate screen when it ends; --sleep keeps the box up long enough to be seen.
-  const e2e::SessionOptions dialog =
-      Options("/usr/bin/dialog", {"--sleep", "2", "--infobox", "Tavrin! start-up reference box", "5", "40"},
-              dir.path);
-
-  // The box as dialog leaves it, from a first run once its output has gone quiet.
-  std::vector<e2e::TermCell> box;
-  {
-    e2e::PtySession s(dialog);
-    if (!s.Started()) throw std::runtime_error("cannot start dialog: " + s.Error());
-    s.Pump(500);
-    box = Shown(s);
-    s.WaitForExit(5000);
-  }
-  // Both waits compare every cell with what the finished screen holds, so they cost the same.
-  std::vector<e2e::TermCell> titleCells;
-  for (int row = 1; row <= ui::kRows; ++row)
-    for (int column = 1; column <= ui::kColumns; ++column)
-      titleCells.push_back(e2e::Expected(title.At(column, row)));
-  auto titleShown = [&](const e2e::PtySession& s) { return Shown(s) == titleCells; };
-  auto boxShown = [&](const e2e::PtySession& s) { return Shown(s) == box; };
-  TimeToScreen(program, titleShown);  // warm-up
-  double best = 1e30, bestDialog = 1e30;
-  for (int i = 0; i < kStartRuns; ++i) {
-    best = std::min(best, TimeToScreen(program, titleShown));
-    bestDialog = std::min(bestDialog, TimeToScreen(dialog, boxShown));
-  }
-  const double ratio = best / bestDialog;
-  AddRow({"start-up to the complete title screen (best of " + std::to_string(kStartRuns) + ")",
-          Fixed(best * 1000, 2) + " ms", "dialog --infobox " + Fixed(bestDialog * 1000, 2) + " ms",
-          Fixed(ratio, 2) + "x", "<= 1.0x", ratio <= 1.0});
 }
 
 }  // namespace bench

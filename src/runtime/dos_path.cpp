@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "runtime/host_io.h"
@@ -63,9 +62,15 @@ bool NamesDosDrive(std::string_view typed) {
 }
 
 std::string AbsolutePath(const std::string& path) {
-  std::error_code ignored;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-  return absolute.empty() ? path : absolute.lexically_normal().string();
+  if (path.starts_with('/')) return path;
+  char directory[4096];
+  if (::getcwd(directory, sizeof directory) == nullptr) return path;
+  std::string_view relative = path;
+  while (relative.starts_with("./")) relative.remove_prefix(2);
+  std::string absolute = directory;
+  if (!absolute.ends_with('/')) absolute += '/';
+  absolute += relative;
+  return absolute;
 }
 
 std::optional<std::string> ExistingCaseBlind(const std::string& path) {

@@ -35,16 +35,11 @@ struct Step {
 };
 
 Step Char(std::uint8_t code) {
-  ui::InputEvent e;
-  e.code = code;
-  return {std::string(1, static_cast<char>(code)), e};
+  return {std::string(1, static_cast<char>(code)), ui::CharEvent(code)};
 }
 
 Step Extended(std::string_view bytes, std::uint8_t scanCode) {
-  ui::InputEvent e;
-  e.type = ui::InputEvent::Type::Extended;
-  e.scan = scanCode;
-  return {std::string(bytes), e};
+  return {std::string(bytes), ui::ScanEvent(scanCode)};
 }
 
 Step Down() {

@@ -19,8 +19,10 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/write_all.h"
 #include "ui/cp437.h"
 #include "ui/key_decoder.h"
+#include "ui/palette.h"
 
 // ncurses' terminfo interface defines a macro for every capability's long name (lines, columns, ...); it
 // comes last so they touch nothing above.
@@ -53,27 +55,11 @@ constexpr int kHandledSignals[] = {SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT, SIGINT, SIGQUIT};
 struct sigaction userActions[std::size(kRestoredSignals)];
 
-void WriteRaw(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      // A terminal left in non-blocking mode: wait until it takes more.
-      pollfd ready = {fd, POLLOUT, 0};
-      ::poll(&ready, 1, -1);
-      continue;
-    }
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
 // Async-signal-safe hand-back, for a signal that comes while the program is busy elsewhere.
 void RestoreTerminalDirectly() {
   if (!terminalActive) return;
   terminalActive = 0;
-  if (screenEntered) WriteRaw(STDOUT_FILENO, leaveBytes, leaveLength);
+  if (screenEntered) rt::WriteAll(STDOUT_FILENO, leaveBytes, leaveLength);
   ::tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes);
 }
 
@@ -140,9 +126,6 @@ bool LocaleIsUtf8() {
   std::string_view cs = codeset;
   return cs == "UTF-8" || cs == "utf-8" || cs == "UTF8" || cs == "utf8";
 }
-
-// The PC colours 0-7 in ANSI order.
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr const char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
 constexpr const char kMouseOff[] = "\x1b[?1006l\x1b[?1003l";
@@ -396,8 +379,8 @@ void TerminalBackend::SetUpColours() {
       look.reverse = (back & 7) != 0;
       continue;
     }
-    int fg = kAnsi[fore & 7] + (fgColours == 16 && (fore & 8) ? 8 : 0);
-    const int bg = kAnsi[back & 7];
+    int fg = AnsiColour(fore) + (fgColours == 16 && (fore & 8) ? 8 : 0);
+    const int bg = AnsiColour(back);
     look.bold = fgColours == 8 && (fore & 8);
     if (sameColourBlank && fg == bg) {
       look.blank = true;
@@ -405,9 +388,7 @@ void TerminalBackend::SetUpColours() {
       fg = bg == 0 ? 7 : 0;
     }
     // setf and setb number the colours in the PC's order.
-    auto number = [&](int ansiColour) {
-      return ansi ? ansiColour : (ansiColour & 8) | kAnsi[ansiColour & 7];
-    };
+    auto number = [&](int ansiColour) { return ansi ? ansiColour : (ansiColour & 8) | PcColour(ansiColour); };
     look.fg = number(fg);
     look.bg = number(bg);
   }
@@ -440,7 +421,7 @@ void TerminalBackend::SetUpShapes() {
 
 void TerminalBackend::Flush() {
   if (out_.empty()) return;
-  WriteRaw(STDOUT_FILENO, out_.data(), out_.size());
+  rt::WriteAll(STDOUT_FILENO, out_.data(), out_.size());
   out_.clear();
 }
 

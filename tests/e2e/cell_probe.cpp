@@ -8,7 +8,7 @@
 #include "runtime/halt.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/terminal_backend.h"
+#include "ui/terminal/terminal_backend.h"
 #include "ui/toolkit.h"
 #include "ui/windows.h"
 

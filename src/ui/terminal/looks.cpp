@@ -1,0 +1,87 @@
+#include "ui/terminal/looks.h"
+
+#include "ui/cp437.h"
+#include "ui/palette.h"
+
+namespace ui::terminal {
+
+Looks::Looks(const Capabilities& caps, bool utf8) {
+  SetUpColours(caps);
+  SetUpShapes(caps, utf8);
+}
+
+void Looks::SetUpColours(const Capabilities& caps) {
+  const bool ansi = !caps.setaf.empty() && !caps.setab.empty();
+  const bool pc = !caps.setf.empty() && !caps.setb.empty();
+  int fgColours = 8;             // 16: bright foregrounds in the terminal's bright colours; 8: in bold
+  bool sameColourBlank = false;  // too few colour pairs: a cell in one colour on itself is drawn blank
+  if (caps.colors <= 0 || caps.pairs <= 0 || !(ansi || pc)) {
+    monochrome_ = true;
+  } else if (caps.colors >= 16 && caps.pairs >= 1 + 16 * 8) {
+    fgColours = 16;
+  } else if (caps.pairs >= 1 + 8 * 8) {
+    // 8 colours, bright in bold
+  } else if (caps.pairs >= 8 * 8) {
+    sameColourBlank = true;  // a glyph in the colour of its background cannot be seen anyway
+  } else {
+    monochrome_ = true;
+  }
+  if (!monochrome_) {
+    const std::string& setaf = ansi ? caps.setaf : caps.setf;
+    const std::string& setab = ansi ? caps.setab : caps.setb;
+    for (int n = 0; n < fgColours; ++n) setFg_[static_cast<std::size_t>(n)] = WithParameter(setaf, n);
+    for (int n = 0; n < 8; ++n) setBg_[static_cast<std::size_t>(n)] = WithParameter(setab, n);
+  }
+  for (int attr = 0; attr < 256; ++attr) {
+    const int fore = attr & 15;
+    const int back = (attr >> 4) & 15;
+    Look& look = looks_[static_cast<std::size_t>(attr)];
+    // As on a PC in its text modes, the background's high bit is the blink bit, not a bright background.
+    look.blink = (back & 8) != 0;
+    if (monochrome_) {
+      look.bold = (fore & 8) != 0;
+      look.reverse = (back & 7) != 0;
+      continue;
+    }
+    int fg = AnsiColour(fore) + (fgColours == 16 && (fore & 8) ? 8 : 0);
+    const int bg = AnsiColour(back);
+    look.bold = fgColours == 8 && (fore & 8);
+    if (sameColourBlank && fg == bg) {
+      look.blank = true;
+      look.bold = false;
+      fg = bg == 0 ? 7 : 0;
+    }
+    // setf and setb number the colours in the PC's order.
+    auto number = [&](int ansiColour) { return ansi ? ansiColour : (ansiColour & 8) | PcColour(ansiColour); };
+    look.fg = number(fg);
+    look.bg = number(bg);
+  }
+}
+
+void Looks::SetUpShapes(const Capabilities& caps, bool utf8) {
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    const cp437::Glyph& g = cp437::Table()[byte];
+    Shape& s = shapes_[byte];
+    const char acs = g.acs != 0 && !caps.smacs.empty() ? caps.acs[static_cast<unsigned char>(g.acs)] : 0;
+    if (utf8) {
+      const char32_t c = g.unicode;
+      auto* b = reinterpret_cast<unsigned char*>(s.bytes);
+      if (c < 0x80) {
+        b[0] = static_cast<unsigned char>(c), s.length = 1;
+      } else if (c < 0x800) {
+        b[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+        b[1] = static_cast<unsigned char>(0x80 | (c & 0x3F)), s.length = 2;
+      } else {
+        b[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+        b[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        b[2] = static_cast<unsigned char>(0x80 | (c & 0x3F)), s.length = 3;
+      }
+    } else if (acs != 0) {
+      s.bytes[0] = acs, s.length = 1, s.acs = true;
+    } else {
+      s.bytes[0] = g.ascii, s.length = 1;
+    }
+  }
+}
+
+}  // namespace ui::terminal

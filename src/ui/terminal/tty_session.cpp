@@ -107,6 +107,13 @@ void SetUserModes() {
   ::tcsetattr(STDIN_FILENO, TCSADRAIN, &forHandlers.userModes);
 }
 
+// True once after a handler set the flag.
+bool TakeFlag(volatile sig_atomic_t& flag) {
+  if (!flag) return false;
+  flag = 0;
+  return true;
+}
+
 }  // namespace
 
 bool TtySession::Open(std::string& error) {
@@ -219,21 +226,15 @@ int TtySession::QuitSignal() const {
 }
 
 bool TtySession::TakeStop() {
-  if (!pendingStop) return false;
-  pendingStop = 0;
-  return true;
+  return TakeFlag(pendingStop);
 }
 
 bool TtySession::TakeResume() {
-  if (!pendingResume) return false;
-  pendingResume = 0;
-  return true;
+  return TakeFlag(pendingResume);
 }
 
 bool TtySession::TakeResize() {
-  if (!pendingResize) return false;
-  pendingResize = 0;
-  return true;
+  return TakeFlag(pendingResize);
 }
 
 void TtySession::StopHere() {

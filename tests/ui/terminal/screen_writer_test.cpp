@@ -1,0 +1,186 @@
+// The bytes the screen writer sends for small changes, per terminal type, from literal terminfo entries.
+#include "ui/terminal/screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal_types.h"
+
+namespace {
+
+using ui::Attr;
+using ui::Screen;
+using ui::terminal::ScreenWriter;
+
+// Two items of a menu like the main menu: the marker column, then the item text; the highlighted item
+// white on red, the others light grey on blue.
+Screen Menu(int highlightedRow) {
+  Screen s;
+  const std::string items[] = {"1 Create / Colorize new prompt  ", "2 Save Tavrin! file to disk     "};
+  for (int row = 12; row <= 13; ++row) {
+    const bool on = row == highlightedRow;
+    s.Put(24, row, on ? 0x10 : ' ', Attr(15, 1));
+    for (int i = 0; i < 32; ++i)
+      s.Put(25 + i, row, static_cast<std::uint8_t>(items[row - 12][static_cast<std::size_t>(i)]),
+            on ? Attr(15, 4) : Attr(7, 1));
+  }
+  return s;
+}
+
+// A writer for an 80x25 terminal of the type that already shows the first screen.
+struct Shown {
+  Shown(std::span<const terminal_types::Entry> entries, bool utf8, const Screen& first)
+      : writer(terminal_types::Capabilities(entries), utf8) {
+    writer.Resize(80, 25);
+    writer.Present(first);
+  }
+  std::string Next(const Screen& s) { return std::string(writer.Present(s)); }
+  ScreenWriter writer;
+};
+
+struct BytesCase {
+  std::string_view type;
+  std::string_view want;
+};
+
+void ExpectBytes(const BytesCase& c, const std::string& got) {
+  EXPECT_EQ(got, c.want) << c.type << ": got \"" << terminal_types::Escaped(got) << "\"\n want \""
+                         << terminal_types::Escaped(c.want) << "\"";
+}
+
+// The highlight moving down one item: the two rows again, each from its marker on, with one move between.
+TEST(ScreenWriter, MainMenuHighlightMove) {
+  const BytesCase cases[] = {
+      {"xterm-256color",
+       "\033[12;24H\033[97;44m \033[37m1 Create / Colorize new prompt  "
+       "\033[13;24H\033[97m\342\226\272\033[41m2 Save Tavrin! file to disk     "},
+      {"xterm",
+       "\033[12;24H\033[1;44m \033(B\033[m\033[37;44m1 Create / Colorize new prompt  "
+       "\033[13;24H\033[1m\342\226\272\033[41m2 Save Tavrin! file to disk     "},
+      {"linux",
+       "\033[12;24H\033[1;44m \033[m\017\033[37;44m1 Create / Colorize new prompt  "
+       "\033[13;24H\033[1m\342\226\272\033[41m2 Save Tavrin! file to disk     "},
+      {"vt100",
+       "\033[12;24H\033[1;7m \033[m\017\033[7m1 Create / Colorize new prompt  "
+       "\033[13;24H\033[1m\342\226\2722 Save Tavrin! file to disk     "},
+      {"xterm-mono",
+       "\033[12;24H\033[1;7m \033[m\033[7m1 Create / Colorize new prompt  "
+       "\033[13;24H\033[1m\342\226\2722 Save Tavrin! file to disk     "},
+  };
+  for (const BytesCase& c : cases) {
+    Shown t(terminal_types::Named(c.type).entries, true, Menu(12));
+    ExpectBytes(c, t.Next(Menu(13)));
+  }
+}
+
+// With automatic margins and xenl the last cell is written as any other; without xenl it would scroll the
+// screen, so it goes out with the margins off, or not at all where the margins cannot be turned off.
+TEST(ScreenWriter, BottomRightCell) {
+  const BytesCase cases[] = {
+      {"xterm-256color", "\033[25;80H\033[97;44mX"}, {"xterm", "\033[25;80H\033[1;44mX"},
+      {"linux", "\033[25;80H\033[1;44mX"},           {"vt100", "\033[25;80H\033[1;7mX"},
+      {"xterm-mono", "\033[25;80H\033[1;7mX"},
+  };
+  Screen corner;
+  corner.Put(80, 25, 'X', Attr(15, 1));
+  for (const BytesCase& c : cases) {
+    Shown t(terminal_types::Named(c.type).entries, true, Screen{});
+    ExpectBytes(c, t.Next(corner));
+  }
+  ui::terminal::Capabilities noXenl = terminal_types::Capabilities(terminal_types::kLinux);
+  noXenl.xenl = false;
+  ScreenWriter margins(noXenl, true);
+  margins.Resize(80, 25);
+  margins.Present(Screen{});
+  ExpectBytes({"linux without xenl", "\033[25;80H\033[1;44m\033[?7lX\033[?7h"},
+              std::string(margins.Present(corner)));
+  noXenl.rmam.clear();
+  ScreenWriter stuck(noXenl, true);
+  stuck.Resize(80, 25);
+  stuck.Present(Screen{});
+  ExpectBytes({"linux without xenl or rmam", ""}, std::string(stuck.Present(corner)));
+}
+
+// A bright cell and a normal one after it: where bright is bold, the way back to normal is sgr0 and the
+// colours again.
+TEST(ScreenWriter, BoldBackToNormal) {
+  const BytesCase cases[] = {
+      {"xterm-256color", "\033[5;10H\033[97mA\033[37mb"},
+      {"xterm", "\033[5;10H\033[1mA\033(B\033[m\033[37;40mb"},
+      {"linux", "\033[5;10H\033[1mA\033[m\017\033[37;40mb"},
+      {"vt100", "\033[5;10H\033[1mA\033[m\017b"},
+      {"xterm-mono", "\033[5;10H\033[1mA\033[mb"},
+  };
+  Screen s;
+  s.Put(10, 5, 'A', Attr(15, 0));
+  s.Put(11, 5, 'b', Attr(7, 0));
+  for (const BytesCase& c : cases) {
+    Shown t(terminal_types::Named(c.type).entries, true, Screen{});
+    ExpectBytes(c, t.Next(s));
+  }
+}
+
+// Without UTF-8: two line cells from the line-drawing set and a letter after them.
+TEST(ScreenWriter, LineDrawingSetInAndOut) {
+  const BytesCase cases[] = {
+      {"xterm-256color", "\033[3;5H\033(0qq\033(Bx"},
+      {"xterm", "\033[3;5H\033(0qq\033(Bx"},
+      {"linux", "\033[3;5H\016qq\017x"},
+      {"vt100", "\033[3;5H\016qq\017x"},
+      {"xterm-mono", "\033[3;5H\016qq\017x"},
+  };
+  Screen s;
+  s.Put(5, 3, 0xC4, Attr(7, 0));
+  s.Put(6, 3, 0xC4, Attr(7, 0));
+  s.Put(7, 3, 'x', Attr(7, 0));
+  for (const BytesCase& c : cases) {
+    Shown t(terminal_types::Named(c.type).entries, false, Screen{});
+    ExpectBytes(c, t.Next(s));
+  }
+}
+
+// A field of ten empty cells with the cursor at its start: drawn with the cursor hidden, then the cursor
+// moved back and shown (an underline; a block is the terminal's very visible cursor).
+TEST(ScreenWriter, CursorShownInAField) {
+  struct CursorCase {
+    std::string_view type;
+    std::string_view underline;
+    std::string_view block;  // then the same field with a block cursor four cells on
+  };
+  const CursorCase cases[] = {
+      {"xterm-256color",
+       "\033[10;26H\033[97m\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267"
+       "\302\267\302\267\033[10D\033[?12l\033[?25h",
+       "\033[4C\033[?12;25h"},
+      {"xterm",
+       "\033[10;26H\033[1m\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267"
+       "\302\267\033[10D\033[?12l\033[?25h",
+       "\033[4C\033[?12;25h"},
+      {"linux",
+       "\033[10;26H\033[1m\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267"
+       "\302\267\033[10D\033[?25h\033[?0c",
+       "\033[4C\033[?25h\033[?8c"},
+      // No civis, cnorm or cvvis: the cursor is never hidden, and a block looks like an underline.
+      {"vt100",
+       "\033[10;26H\033[1m\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267"
+       "\302\267\033[10D",
+       "\033[4C"},
+      {"xterm-mono",
+       "\033[10;26H\033[1m\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267"
+       "\302\267\302\267\033[10D",
+       "\033[4C"},
+  };
+  Screen field;
+  for (int column = 26; column <= 35; ++column) field.Put(column, 10, 0xFA, Attr(15, 0));
+  field.cursor = {26, 10, ui::CursorShape::Underline, true};
+  Screen block = field;
+  block.cursor = {30, 10, ui::CursorShape::Block, true};
+  for (const CursorCase& c : cases) {
+    Shown t(terminal_types::Named(c.type).entries, true, Screen{});
+    ExpectBytes({c.type, c.underline}, t.Next(field));
+    ExpectBytes({c.type, c.block}, t.Next(block));
+  }
+}
+
+}  // namespace

@@ -383,11 +383,6 @@ TermCell Expected(const ui::Cell& cell, Palette palette) {
       t.fg = kAnsi[fore & 7];
       t.bg = kAnsi[back & 7];
       t.bold = (fore & 8) != 0;
-      if (t.fg == t.bg) {
-        t.glyph = U' ';
-        t.fg = t.bg == 0 ? 7 : 0;
-        t.bold = false;
-      }
       break;
     case Palette::kMono:
       t.blink = false;  // the monochrome terminal type used here has no blink capability

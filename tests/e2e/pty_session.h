@@ -166,9 +166,8 @@ class PtySession {
 };
 
 // How the terminal backend shows a model cell, by the program's rules: PC colour n is ANSI colour
-// [0,4,2,6,1,5,3,7][n % 8]; with 16 colours 8-15 are the bright ones, with 8 they are bold; a glyph in the
-// colour of its own background is drawn blank with 8 colours (too few colour pairs); a monochrome terminal
-// shows bright as bold and a coloured background as reverse video, in its default colours.
+// [0,4,2,6,1,5,3,7][n % 8]; with 16 colours 8-15 are the bright ones, with 8 they are bold; a monochrome
+// terminal shows bright as bold and a coloured background as reverse video, in its default colours.
 enum class Palette : std::uint8_t { k16, k8, kMono };
 TermCell Expected(const ui::Cell& cell, Palette palette = Palette::k16);
 

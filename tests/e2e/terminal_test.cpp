@@ -170,6 +170,12 @@ TEST_F(ProbeTest, EightColourAndMonochromeTerminals) {
     const Dumped model = ReadModel(dir.path + "/model");
     ASSERT_TRUE(model.ok);
     EXPECT_EQ(e2e::CompareWithModel(s, model.screen, c.palette), "");
+    if (c.palette == Palette::k8) {
+      // The shadow of style 5, dark grey on black: a bold black block, not a blank.
+      const e2e::TermCell shadow = s.CellAt(39, 10);
+      EXPECT_EQ(shadow, (e2e::TermCell{.glyph = U'\u2588', .fg = 0, .bg = 0, .bold = true}))
+          << e2e::Describe(shadow);
+    }
     Quit(s, c.palette != Palette::kMono);
   }
 }

@@ -13,18 +13,13 @@ Looks::Looks(const Capabilities& caps, bool utf8) {
 void Looks::SetUpColours(const Capabilities& caps) {
   const bool ansi = !caps.setaf.empty() && !caps.setab.empty();
   const bool pc = !caps.setf.empty() && !caps.setb.empty();
-  int fgColours = 8;             // 16: bright foregrounds in the terminal's bright colours; 8: in bold
-  bool sameColourBlank = false;  // too few colour pairs: a cell in one colour on itself is drawn blank
-  if (caps.colors <= 0 || caps.pairs <= 0 || !(ansi || pc)) {
+  // 16: bright foregrounds in the terminal's bright colours; 8: in bold. The colours are set directly, so
+  // the pairs count only as a sign of how many combinations the terminal can show.
+  int fgColours = 8;
+  if (caps.colors <= 0 || caps.pairs < 8 * 8 || !(ansi || pc)) {
     monochrome_ = true;
   } else if (caps.colors >= 16 && caps.pairs >= 1 + 16 * 8) {
     fgColours = 16;
-  } else if (caps.pairs >= 1 + 8 * 8) {
-    // 8 colours, bright in bold
-  } else if (caps.pairs >= 8 * 8) {
-    sameColourBlank = true;  // a glyph in the colour of its background cannot be seen anyway
-  } else {
-    monochrome_ = true;
   }
   if (!monochrome_) {
     const std::string& setaf = ansi ? caps.setaf : caps.setf;
@@ -43,14 +38,11 @@ void Looks::SetUpColours(const Capabilities& caps) {
       look.reverse = (back & 7) != 0;
       continue;
     }
-    int fg = AnsiColour(fore) + (fgColours == 16 && (fore & 8) ? 8 : 0);
+    // With 8 colours the shadow, dark grey on black, is bold black: dark grey where bold is bright, as on
+    // the PC, and black (as good as blank) where it is not.
+    const int fg = AnsiColour(fore) + (fgColours == 16 && (fore & 8) ? 8 : 0);
     const int bg = AnsiColour(back);
     look.bold = fgColours == 8 && (fore & 8);
-    if (sameColourBlank && fg == bg) {
-      look.blank = true;
-      look.bold = false;
-      fg = bg == 0 ? 7 : 0;
-    }
     // setf and setb number the colours in the PC's order.
     auto number = [&](int ansiColour) { return ansi ? ansiColour : (ansiColour & 8) | PcColour(ansiColour); };
     look.fg = number(fg);

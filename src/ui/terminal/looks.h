@@ -17,7 +17,6 @@ struct Look {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
-  bool blank = false;  // shown as a blank whatever the byte
   bool operator==(const Look&) const = default;
 };
 

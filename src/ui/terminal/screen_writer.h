@@ -53,9 +53,7 @@ class ScreenWriter {
   void Put(int x, int y, const Cell& cell);
   void PutText(int y, std::string_view text);
   void DrawCells();
-  const Shape& ShapeOf(const Cell& cell) const {
-    return looks_.ShapeOf(looks_.Of(cell.attr).blank ? std::uint8_t{' '} : cell.ch);
-  }
+  const Shape& ShapeOf(const Cell& cell) const { return looks_.ShapeOf(cell.ch); }
 
   Capabilities caps_;
   Looks looks_;

@@ -13,7 +13,7 @@ using ui::terminal::Looks;
 
 std::string Describe(const Look& l) {
   return "fg " + std::to_string(l.fg) + " bg " + std::to_string(l.bg) + (l.bold ? " bold" : "") +
-         (l.blink ? " blink" : "") + (l.reverse ? " reverse" : "") + (l.blank ? " blank" : "");
+         (l.blink ? " blink" : "") + (l.reverse ? " reverse" : "");
 }
 
 TEST(Capabilities, PaddingIsDroppedAndTheLineDrawingLettersMapped) {
@@ -51,10 +51,12 @@ const LookCase kLookCases[] = {
     {"xterm", 0x1F, {.fg = 7, .bg = 4, .bold = true}},  // 8 colours: bright is bold
     {"xterm", 0x17, {.fg = 7, .bg = 4}},
     {"xterm", 0x9E, {.fg = 3, .bg = 4, .bold = true, .blink = true}},
-    {"xterm", 0x08, {.fg = 7, .bg = 0, .blank = true}},  // a glyph in its background's colour is blank
-    {"xterm", 0x77, {.fg = 0, .bg = 7, .blank = true}},
+    {"xterm",
+     0x08,
+     {.fg = 0, .bg = 0, .bold = true}},   // the shadow: bold black, dark grey where bold is bright
+    {"xterm", 0x77, {.fg = 7, .bg = 7}},  // a glyph in its background's colour, as on the PC
     {"linux", 0x4F, {.fg = 7, .bg = 1, .bold = true}},
-    {"linux", 0x08, {.fg = 7, .bg = 0, .blank = true}},
+    {"linux", 0x08, {.fg = 0, .bg = 0, .bold = true}},
     {"linux", 0x70, {.fg = 0, .bg = 7}},
     {"vt100", 0x07, {}},  // no colours: a monochrome display
     {"vt100", 0x1F, {.bold = true, .reverse = true}},

@@ -44,7 +44,7 @@ void ShowNoPromptBox() {
 void MainMenu() {
   std::int16_t exitResult = 0;
   do {
-    DrawPromptPreview(PromptText);
+    if (!PromptText.empty()) DrawPromptPreview(PromptLine(PromptText));
     ShowMenu(MainMenuDefinition, kMenuInWindow, MainPick, exitResult);
     switch (MainPick) {
       case 1:
@@ -74,7 +74,7 @@ void MainMenu() {
 int RunTavrin() {
   SaveScreen(1);
   ShowTitleScreen();
-  PromptText.clear();
+  ClearPrompt();
   DrawScreenFrame();
   FillMainMenu();
   MainPick = 1;

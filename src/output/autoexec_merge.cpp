@@ -15,8 +15,10 @@ void MergeIntoAutoexec() {
   if (rt::OpenForAppend(file, rt::HostPath(location + "AUTOEXEC.BAT")) != 0) {
     ShowErrorBox("Your AUTOEXEC File Could Not Be Found");
   } else {
+    // A last line without its line end keeps its text: the two lines start on a line of their own.
+    if (file.endsMidLine) rt::WriteLine(file, "");
     rt::WriteLine(file, "REM Placed here by Tavrin!");
-    rt::WriteLine(file, "PROMPT " + PromptText);
+    rt::WriteLine(file, PromptLine(PromptText));
     rt::CloseTextFile(file);
   }
   DrawScreenFrame();

@@ -20,7 +20,7 @@ void SaveBatchFile() {
     rt::WriteLine(file, "@ECHO OFF");
     rt::WriteLine(file, "REM Tavrin! v1.5\xE1 Prompt File");
     rt::WriteLine(file, "CLS");
-    rt::WriteLine(file, "PROMPT " + PromptText);
+    rt::WriteLine(file, PromptLine(PromptText));
     rt::CloseTextFile(file);
   }
   DrawScreenFrame();

@@ -15,23 +15,43 @@ constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kBreakLeft = 17;  // the two glyphs that stand for a line break
 constexpr std::uint8_t kBreakRight = 217;
-constexpr std::uint8_t kCutMark = 175;
+constexpr std::uint8_t kCutMark = 175;  // "»": the row goes on past column 80
 constexpr std::uint8_t kMarkAttr = ui::Attr(8, 0);
+constexpr std::uint8_t kStopMark = 19;  // "‼": MS-DOS stops reading the batch line here
+constexpr std::uint8_t kStopAttr = ui::Attr(12, 0);
+
+// MS-DOS reads this many bytes of a batch file line and drops the rest.
+constexpr std::size_t kBatchLineBytes = 127;
 
 // The fixed sample of the machine the prompt will run on.
 constexpr std::string_view kDirectory = "C:\\";
 constexpr std::string_view kDrive = "C";
 constexpr std::string_view kVersion = "MS-DOS Version 6.22";
 
-// A batch file hands PROMPT its line with %% read as %.
-std::string AsReadFromBatchLine(std::string_view prompt) {
-  std::string line;
-  line.reserve(prompt.size());
-  for (std::size_t i = 0; i < prompt.size(); ++i) {
-    line += prompt[i];
-    if (prompt[i] == '%' && i + 1 < prompt.size() && prompt[i + 1] == '%') ++i;
+// A batch file hands its command the line with %% read as %; a lone % at the end of the line is dropped.
+std::string AsReadFromBatchLine(std::string_view line) {
+  std::string read;
+  read.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '%' && i + 1 == line.size()) break;
+    read += line[i];
+    if (line[i] == '%' && line[i + 1] == '%') ++i;
   }
-  return line;
+  return read;
+}
+
+// What separates a command from its text: DOS skips these before PROMPT's text.
+bool IsSeparator(unsigned char ch) {
+  return ch == ' ' || ch == '\t' || ch == ',' || ch == ';' || ch == '=' || ch < 0x20 || ch == 0x7F;
+}
+
+// The text after the command word and the separators that follow it.
+std::string_view CommandText(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+  while (i < line.size() && !IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+  while (i < line.size() && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+  return line.substr(i);
 }
 
 // The console with its ANSI driver, reduced to one row that grows past the screen's width.
@@ -81,6 +101,12 @@ class Console {
     Put(kBreakLeft, kMarkAttr);
     Put(kBreakRight, kMarkAttr);
     rowStart_ = cursor_;
+  }
+
+  // A mark of the preview's own at the cursor, outside any sequence.
+  void Mark(std::uint8_t ch, std::uint8_t attr) {
+    EndSequence();
+    Put(ch, attr);
   }
 
   PreviewRow Row() const {
@@ -204,11 +230,8 @@ std::string TimeText(const rt::LocalTime& c) {
   return text;
 }
 
-}  // namespace
-
-PreviewRow RenderPrompt(std::string_view prompt, const rt::LocalTime& moment) {
-  const std::string line = AsReadFromBatchLine(prompt);
-  Console console;
+// PROMPT's text as DOS shows it, written to the console.
+void Show(std::string_view line, const rt::LocalTime& moment, Console& console) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     const auto ch = static_cast<std::uint8_t>(line[i]);
     if (ch != '$') {
@@ -260,5 +283,21 @@ PreviewRow RenderPrompt(std::string_view prompt, const rt::LocalTime& moment) {
         break;  // any other code shows nothing
     }
   }
+}
+
+}  // namespace
+
+PreviewRow RenderPrompt(std::string_view prompt, const rt::LocalTime& moment) {
+  Console console;
+  Show(prompt, moment, console);
+  return console.Row();
+}
+
+PreviewRow RenderPromptLine(std::string_view line, const rt::LocalTime& moment) {
+  const bool cut = line.size() > kBatchLineBytes;
+  const std::string read = AsReadFromBatchLine(line.substr(0, kBatchLineBytes));
+  Console console;
+  Show(CommandText(read), moment, console);
+  if (cut) console.Mark(kStopMark, kStopAttr);
   return console.Row();
 }

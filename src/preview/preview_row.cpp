@@ -10,9 +10,8 @@ namespace {
 constexpr int kPreviewRow = 24;
 }  // namespace
 
-void DrawPromptPreview(std::string_view prompt) {
-  if (prompt.empty()) return;
-  const PreviewRow row = RenderPrompt(prompt, rt::Clock().now());
+void DrawPromptPreview(std::string_view promptLine) {
+  const PreviewRow row = RenderPromptLine(promptLine, rt::Clock().now());
   FillArea(1, kPreviewRow, ui::kColumns, kPreviewRow, 7, 0, ' ');
   // One write for each run of cells in one colour pair.
   std::size_t start = 0;

@@ -78,7 +78,7 @@ void ComposePrompt() {
   std::int16_t exitResult = 0;
   bool carriageReturn = false;  // the first question of a run offers "N"
   for (;;) {
-    DrawPromptPreview(PromptText);
+    if (!PromptText.empty()) DrawPromptPreview(PromptLine(PromptText));
     ShowMenu(ComposerDefinition, kMenuInWindow, pick, exitResult);
     switch (pick) {
       case kFullDate:
@@ -121,7 +121,7 @@ void ComposePrompt() {
         ChooseColor();
         break;
       case kComplete:
-        AppendToPrompt("$e[0;37m");
+        AppendToPrompt("$e[0;37m", kPromptTextMax);  // the reset: the room kept free for it
         FillArea(1, 25, 80, 25, 15, 1, 0xB1);
         return;
       default:

@@ -17,6 +17,9 @@ std::string BatchSafeMessage(std::string_view message) {
       case '%':
         safe += "%%";
         break;
+      case '$':
+        safe += "$$";
+        break;
       default:
         safe += ch;
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The message made safe for a batch line: DOS reads > < | there as redirection and pipes and % as the start
-// of a variable, so > becomes $G, < becomes $L, | becomes $B and % becomes %%. Every other character,
-// $ included, stays as typed.
+// The message made safe for a batch line and for PROMPT: DOS reads > < | there as redirection and pipes and
+// % as the start of a variable, so > becomes $G, < becomes $L, | becomes $B and % becomes %%; PROMPT reads $
+// as the start of a meta-code, so $ becomes $$. Every other character stays as typed.
 std::string BatchSafeMessage(std::string_view message);

@@ -43,7 +43,8 @@ std::string HostPath(std::string_view typed) {
   return path;
 }
 
-int OpenCaseBlind(const std::string& path, int flags) {
+int OpenCaseBlind(const std::string& path, int flags, std::string* opened) {
+  if (opened != nullptr) *opened = path;
   const int handle = Io().open(path.c_str(), flags, 0);
   if (handle >= 0 || errno != ENOENT) return handle;
   const std::size_t slash = path.rfind('/');
@@ -57,6 +58,7 @@ int OpenCaseBlind(const std::string& path, int flags) {
     return -1;
   }
   const std::string matched = slash == std::string::npos ? *match : directory + *match;
+  if (opened != nullptr) *opened = matched;
   return Io().open(matched.c_str(), flags, 0);
 }
 

@@ -54,8 +54,29 @@ void Put(TextFile& file, std::string_view bytes) {
   }
 }
 
+// Puts a file opened for appending back as it was at the open: cut to its logical end (what was written is
+// gone), then the bytes cut off there written back. Reopens the file when its handle is gone.
+bool PutBack(const TextFile& file) {
+  TextFile back;
+  back.handle = file.handle >= 0 ? file.handle : Io().open(file.path.c_str(), O_WRONLY | O_CLOEXEC, 0);
+  if (back.handle < 0) return false;
+  bool done = Io().ftruncate(back.handle, file.logicalEnd) == 0;
+  if (done && !file.cutOff.empty()) {
+    done = Io().lseek(back.handle, file.logicalEnd, SEEK_SET) == file.logicalEnd;
+    back.used = std::min(file.cutOff.size(), back.buffer.size());
+    std::memcpy(back.buffer.data(), file.cutOff.data(), back.used);
+    if (done) Flush(back);
+    done = done && back.error == 0;
+  }
+  if (file.handle < 0) Io().close(back.handle);
+  return done;
+}
+
 void TestErrorState(const TextFile& file, ErrorSite site) {
-  if (file.error != 0) RunTimeError(file.error, site.segment, site.offset);
+  if (file.error == 0) return;
+  // The report gives the first failure, whether or not the file could be put back.
+  if (file.appending) PutBack(file);
+  RunTimeError(file.error, site.segment, site.offset);
 }
 
 }  // namespace
@@ -89,7 +110,8 @@ int CreateTextFile(TextFile& file, const std::string& path) {
 
 int OpenForAppend(TextFile& file, const std::string& path) {
   file = TextFile{};
-  const int handle = OpenCaseBlind(path, O_RDWR | O_CLOEXEC);
+  std::string opened;
+  const int handle = OpenCaseBlind(path, O_RDWR | O_CLOEXEC, &opened);
   if (handle < 0) return LastFailure();
   // Any failure from here on leaves the file as it was: the only change, the cut, comes last.
   const auto fail = [handle] {
@@ -99,10 +121,13 @@ int OpenForAppend(TextFile& file, const std::string& path) {
   };
   struct stat status {};
   if (Io().fstat(handle, &status) != 0) return fail();
-  const off_t start = std::max<off_t>(0, status.st_size - static_cast<off_t>(kTextBufferSize));
+  // The last 128 bytes hold the end mark, if any; the byte before them is read too, as it may be the last
+  // byte of the text.
+  const off_t window = std::max<off_t>(0, status.st_size - static_cast<off_t>(kTextBufferSize));
+  const off_t start = std::max<off_t>(0, window - 1);
   if (Io().lseek(handle, start, SEEK_SET) != start) return fail();
-  // The last block: read until it is complete or the file ends.
-  char block[kTextBufferSize];
+  // Read until the block is complete or the file ends.
+  char block[kTextBufferSize + 1];
   std::size_t got = 0;
   while (got < sizeof block) {
     const ssize_t n = Io().read(handle, block + got, sizeof block - got);
@@ -111,13 +136,22 @@ int OpenForAppend(TextFile& file, const std::string& path) {
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  // Writing starts at the first Ctrl-Z, cut off with everything after it, or where the read ended.
-  if (const char* mark = static_cast<const char*>(std::memchr(block, kEndOfFileMark, got))) {
-    const off_t at = start + static_cast<off_t>(mark - block);
+  // Writing starts at the first Ctrl-Z of the last 128 bytes, cut off with everything after it, or where the
+  // read ended.
+  const std::size_t skip = std::min(static_cast<std::size_t>(window - start), got);
+  const char* mark = static_cast<const char*>(std::memchr(block + skip, kEndOfFileMark, got - skip));
+  const std::size_t end = mark != nullptr ? static_cast<std::size_t>(mark - block) : got;
+  if (mark != nullptr) {
+    const off_t at = start + static_cast<off_t>(end);
     if (Io().lseek(handle, at, SEEK_SET) != at) return fail();
     if (Io().ftruncate(handle, at) != 0) return fail();
   }
   file.handle = handle;
+  file.appending = true;
+  file.path = opened;
+  file.logicalEnd = start + static_cast<off_t>(end);
+  file.cutOff.assign(block + end, got - end);
+  file.endsMidLine = end > 0 && block[end - 1] != '\n' && block[end - 1] != '\r';
   return 0;
 }
 

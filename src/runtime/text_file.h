@@ -42,6 +42,12 @@ struct TextFile {
   std::array<char, kTextBufferSize> buffer{};
   std::size_t used = 0;
   int error = 0;  // run-time error number of the first failure since the open, 0 while none
+  // A file opened at its logical end, and what puts it back as it was when a write or the close fails.
+  bool appending = false;
+  std::string path;             // the file opened, to reopen it after a failed close
+  std::int64_t logicalEnd = 0;  // where the writes start
+  std::string cutOff;           // the Ctrl-Z and the bytes after it, cut off at the open
+  bool endsMidLine = false;     // the text before the logical end does not end with a line break
 };
 
 // Creates the file, or cuts an existing one to zero length, for writing (mode 0666 less the umask).
@@ -50,11 +56,13 @@ int CreateTextFile(TextFile& file, const std::string& path);
 
 // Opens an existing file for writing at its logical end: the first Ctrl-Z among its last 128 bytes and
 // everything after it are cut off; without one, writing starts at the end. Never creates a file. Returns 0,
-// or the error number of the failure; the file is then closed and unchanged.
+// or the error number of the failure; the file is then closed and unchanged. When a later write or the close
+// fails, the file is put back as it was (its length and the bytes cut off) before the run-time error report;
+// if that fails too, the report still gives the first failure.
 int OpenForAppend(TextFile& file, const std::string& path);
 
 // Writes the text and CR LF through the buffer, then tests the error state: a failure ends the program
-// with the run-time error report.
+// with the run-time error report (a file opened for appending is put back first).
 void WriteLine(TextFile& file, std::string_view text);
 
 // Writes out what the buffer holds, closes the file and tests the error state.

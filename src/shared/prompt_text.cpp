@@ -1,9 +1,67 @@
 #include "shared/prompt_text.h"
 
-#include <algorithm>
+#include <vector>
 
 std::string PromptText;
 
-void AppendToPrompt(std::string_view piece) {
-  PromptText.append(piece.substr(0, kPromptTextMax - std::min(PromptText.size(), kPromptTextMax)));
+namespace {
+
+// The prompt's length before each recorded pick, oldest first.
+std::vector<std::size_t> pickStarts;
+
+// The length of the unit that starts the text.
+std::size_t UnitLength(std::string_view text) {
+  if (text.size() < 2) return text.size();
+  if (text[0] == '%' && text[1] == '%') return 2;
+  if (text[0] != '$') return 1;
+  if ((text[1] == 'e' || text[1] == 'E') && text.size() > 2 && text[2] == '[') {
+    // A colour sequence: up to its final byte, or the rest of the text when it has none.
+    for (std::size_t i = 3; i < text.size(); ++i)
+      if (text[i] >= 0x40 && text[i] <= 0x7E) return i + 1;
+    return text.size();
+  }
+  return 2;
+}
+
+bool SkippedAfterCommand(unsigned char ch) {
+  return ch == ' ' || ch == '\t' || ch == ',' || ch == ';' || ch == '=' || ch < 0x20 || ch == 0x7F;
+}
+
+}  // namespace
+
+std::size_t AppendToPrompt(std::string_view piece, std::size_t limit) {
+  const std::size_t room = limit > PromptText.size() ? limit - PromptText.size() : 0;
+  std::size_t fits = 0;
+  while (fits < piece.size()) {
+    const std::size_t unit = UnitLength(piece.substr(fits));
+    if (fits + unit > room) break;
+    fits += unit;
+  }
+  PromptText.append(piece.substr(0, fits));
+  return fits;
+}
+
+void ClearPrompt() {
+  PromptText.clear();
+  pickStarts.clear();
+}
+
+void RecordPick(std::size_t lengthBefore) {
+  if (PromptText.size() > lengthBefore) pickStarts.push_back(lengthBefore);
+}
+
+bool TakeBackPick() {
+  if (pickStarts.empty()) return false;
+  const std::size_t start = pickStarts.back();
+  pickStarts.pop_back();
+  if (start < PromptText.size()) PromptText.resize(start);
+  return true;
+}
+
+std::string PromptLine(std::string_view prompt) {
+  const bool guard = (!prompt.empty() && SkippedAfterCommand(static_cast<unsigned char>(prompt[0]))) ||
+                     prompt.starts_with("/?");
+  std::string line = guard ? "PROMPT $ " : "PROMPT ";
+  line += prompt;
+  return line;
 }

@@ -70,7 +70,9 @@ TEST(HelpFileForm, CoversEveryMenuItemAndTheFilesThatAreWritten) {
       "LightMagenta", "DEVICE=C:\\DOS\\ANSI.SYS", "CONFIG.SYS",
       // the files
       "@ECHO OFF", "REM Tavrin! v1.5\xE1 Prompt File", "REM Placed here by Tavrin!", "C:\\AUTOEXEC.BAT",
-      "127 characters", "TAVRIN!.DOC",
+      "TAVRIN!.DOC",
+      // what DOS does with the PROMPT line
+      "127 bytes", "152", "160", "$$", "PROMPT $ ", "double exclamation mark",
       // the keys
       "Esc", "Home", "End", "Space", "Enter", "Ins", "Del", "Backspace", "Alt+D", "row 24"};
   for (const char* text : mustHave) EXPECT_NE(bytes.find(text), std::string::npos) << text;

@@ -91,7 +91,7 @@ TEST_F(AutoexecMergeTest, ThePathIsTheTypedLocationAndAutoexecBat) {
 }
 
 // The lines go at the logical end: the first Ctrl-Z among the last 128 bytes, cut off with everything
-// after it, or else the end of the file.
+// after it, or else the end of the file; a text whose last line has no line end gets one first.
 TEST_F(AutoexecMergeTest, TheLinesGoAtTheLogicalEnd) {
   const std::string x127(127, 'x');
   const struct {
@@ -99,15 +99,21 @@ TEST_F(AutoexecMergeTest, TheLinesGoAtTheLogicalEnd) {
     std::string old, kept;
   } cases[] = {
       {"ending CR LF", "PATH C:\\DOS\r\n", "PATH C:\\DOS\r\n"},
-      {"last line without line end", "PATH C:\\DOS", "PATH C:\\DOS"},
+      {"ending LF alone, as an editor of this host writes it", "PATH C:\\DOS\n", "PATH C:\\DOS\n"},
+      {"ending CR alone", "PATH C:\\DOS\r", "PATH C:\\DOS\r"},
+      {"last line without line end", "PATH C:\\DOS", "PATH C:\\DOS\r\n"},
+      {"last line without line end before the Ctrl-Z", "PATH C:\\DOS\x1A", "PATH C:\\DOS\r\n"},
       // grows by the appended text less one byte
       {"Ctrl-Z after the last line end", "PATH C:\\DOS\r\n\x1A", "PATH C:\\DOS\r\n"},
       {"Ctrl-Z with bytes after it", "ECHO A\r\n\x1AJUNK\r\n\x1Amore", "ECHO A\r\n"},
-      {"Ctrl-Z first of the last 128", "0123456789\x1A" + x127, "0123456789"},
-      {"Ctrl-Z just before the last 128", "0123456789\x1Ax" + x127, "0123456789\x1Ax" + x127},
-      {"Ctrl-Z earlier and within", "\x1A" + x127 + "ECHO\x1Ax", "\x1A" + x127 + "ECHO"},
-      {"Ctrl-Z far earlier", "\x1A" + std::string(5000, 'y'), "\x1A" + std::string(5000, 'y')},
+      {"Ctrl-Z first of the last 128, after a line end", "012345678\n\x1A" + x127, "012345678\n"},
+      {"Ctrl-Z first of the last 128, in a line", "0123456789\x1A" + x127, "0123456789\r\n"},
+      {"Ctrl-Z just before the last 128", "0123456789\x1Ax" + x127, "0123456789\x1Ax" + x127 + "\r\n"},
+      {"Ctrl-Z earlier and within", "\x1A" + x127 + "ECHO\x1Ax", "\x1A" + x127 + "ECHO\r\n"},
+      {"Ctrl-Z far earlier", "\x1A" + std::string(5000, 'y') + "\r\n",
+       "\x1A" + std::string(5000, 'y') + "\r\n"},
       {"empty file", "", ""},
+      {"nothing but the Ctrl-Z", "\x1A", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,9 +158,9 @@ TEST_F(AutoexecMergeTest, AFailureBeforeTheFirstWriteGivesTheBoxAndChangesNothin
 }
 
 // After a successful open, a failed write or close ends the program with the report. The write shows
-// during the second line when the two lines fill the 128-byte buffer, else at the close. The old bytes
-// before the logical end stay as they were; only a prefix of the new lines follows them.
-TEST_F(AutoexecMergeTest, AFailureAfterTheOpenEndsTheProgramAndKeepsTheOldBytes) {
+// during the second line when the two lines fill the 128-byte buffer, else at the close. Before the report
+// the file is put back byte for byte: its length, and the end mark and what followed it.
+TEST_F(AutoexecMergeTest, AFailureAfterTheOpenEndsTheProgramAndPutsTheFileBack) {
   const std::string kept = "PATH C:\\DOS\r\n" + std::string(300, 'p') + "\r\n";
   const struct {
     files::Fault fault;
@@ -166,6 +172,7 @@ TEST_F(AutoexecMergeTest, AFailureAfterTheOpenEndsTheProgramAndKeepsTheOldBytes)
       {{Call::Write, 1, ENOSPC}, 91, 101, "Runtime error 101 at 1000:0100\\.\r\n"},
       {{Call::Write, 2, ENOSPC}, 160, 101, "Runtime error 101 at 1000:0400\\.\r\n"},
       {{Call::Write, 1, ENOSPC, true}, 4, 101, "Runtime error 101 at 1000:0400\\.\r\n"},
+      {{Call::Write, 1, ENOSPC, true}, 160, 101, "Runtime error 101 at 1000:0100\\.\r\n"},
       {{Call::Write, 1, EIO}, 4, 162, "Runtime error 162 at 1000:0400\\.\r\n"},
       {{Call::Write, 1, EROFS}, 120, 150, "Runtime error 150 at 1000:0100\\.\r\n"},
       {{Call::Write, 1, EACCES}, 4, 13, "Runtime error 013 at 1000:0400\\.\r\n"},
@@ -188,15 +195,47 @@ TEST_F(AutoexecMergeTest, AFailureAfterTheOpenEndsTheProgramAndKeepsTheOldBytes)
                     MergeIntoAutoexec();
                   }),
                   ::testing::ExitedWithCode(c.exitCode), c.report);
-      const std::string now = ReadBytes("AUTOEXEC.BAT");
-      ASSERT_GE(now.size(), kept.size());
-      EXPECT_EQ(now.substr(0, kept.size()), kept);
-      const std::string added = now.substr(kept.size());
-      EXPECT_EQ(added, Appended(PromptText).substr(0, added.size()));
-      if (c.fault.call == Call::Close) {
-        EXPECT_EQ(added, Appended(PromptText));
-      }
+      EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), kept + end);
     }
+  }
+  // A last line without its line end gets it before the two lines; it is taken back with them.
+  for (const files::Fault fault : {files::Fault{Call::Write, 1, ENOSPC}, files::Fault{Call::Close, 1, EIO}}) {
+    SCOPED_TRACE(files::CallName(fault.call));
+    const std::string old = kept + "ECHO no line end\x1A";
+    WriteBytes("AUTOEXEC.BAT", old);
+    keys.Type("\r");
+    EXPECT_EXIT(files::WithStdoutOnStderr([&] {
+                  files::InstallCountedIo(fault);
+                  MergeIntoAutoexec();
+                }),
+                ::testing::ExitedWithCode(rt::ErrorNumber(fault.error)), "Runtime error");
+    EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), old);
+  }
+}
+
+// When putting the file back fails too, the report still gives the first failure.
+TEST_F(AutoexecMergeTest, AFailureToPutTheFileBackStillReportsTheFirstFailure) {
+  const std::string old = "PATH C:\\DOS\r\n\x1A";
+  const struct {
+    std::vector<files::Fault> faults;
+    const char* report;
+  } cases[] = {
+      // the write at the close fails, then the cut back to the logical end
+      {{{Call::Write, 1, ENOSPC}, {Call::Ftruncate, 2, EIO}}, "^Runtime error 101 at 1000:0400\\.\r\n$"},
+      // the write at the close fails, then the write of the end mark back
+      {{{Call::Write, 1, EIO}, {Call::Write, 2, ENOSPC}}, "^Runtime error 162 at 1000:0400\\.\r\n$"},
+      // the close fails, then the file does not open again
+      {{{Call::Close, 1, EIO}, {Call::Open, 2, EACCES}}, "^Runtime error 162 at 1000:0400\\.\r\n$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    WriteBytes("AUTOEXEC.BAT", old);
+    keys.Type("\r");
+    EXPECT_EXIT(files::WithStdoutOnStderr([&] {
+                  files::InstallCountedIo(c.faults);
+                  MergeIntoAutoexec();
+                }),
+                ::testing::ExitedWithCode(std::stoi(std::string(c.report).substr(15, 3))), c.report);
   }
 }
 

@@ -99,7 +99,7 @@ TEST(RenderPrompt, DateAndTimeFollowTheClock) {
   EXPECT_EQ(Shown(RenderPrompt("$T $D", late)), "23:59:59.99 Sat 01-08-2027");
 }
 
-TEST(RenderPrompt, UnknownCodesControlBytesAndTheBatchLine) {
+TEST(RenderPrompt, UnknownCodesAndControlBytes) {
   const struct {
     std::string prompt;
     std::string want;
@@ -111,9 +111,7 @@ TEST(RenderPrompt, UnknownCodesControlBytesAndTheBatchLine) {
        "b",
        "ab"},
       {"\x07", ""},
-      {"100%%", "100%"},
-      {"%%%%", "%%"},
-      {"a$Gb$Lc$Bd%%e ", "a>b<c|d%e"},
+      {"a$Gb$Lc$Bd%e ", "a>b<c|d%e"},
       {"$$G", "$G"},
       {"$H$Hx", "x"},
       {"ab$Hc", "ac"},
@@ -270,6 +268,59 @@ TEST(RenderPrompt, WhatRunsPastColumn80IsCut) {
     const PreviewRow row = RenderPrompt(c.prompt, Afternoon());
     EXPECT_EQ(Text(row), c.want);
     EXPECT_EQ(row[79].attr, c.cut ? kMark : (c.want[79] == '\xD9' ? kMark : kGrey));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::uint8_t kStop = ui::Attr(12, 0);
+
+// A batch line as MS-DOS 6.22 runs it: the first 127 bytes, %% read as %, the command word and the
+// separators after it skipped, and a light red mark where the reading stops.
+TEST(RenderPromptLine, TheBatchLineAsMsDosReadsIt) {
+  const std::string x120(120, 'x');
+  const struct {
+    const char* what;
+    std::string line;
+    std::string want;  // the characters shown, the blank tail left off
+    int stopColumn;    // where the mark stands, 0 for none
+  } cases[] = {
+      {"the command and one blank", "PROMPT $P$G", "C:\\>", 0},
+      {"separators after the command are skipped", "PROMPT \t,;= $P", "C:\\", 0},
+      {"so are control bytes", "PROMPT \x07$P", "C:\\", 0},
+      {"the guard shows nothing", "PROMPT $    lead", "   lead", 0},
+      {"and keeps a beep", "PROMPT $ \x07$P", "C:\\", 0},
+      {"the command in any case", "prompt $G", ">", 0},
+      {"%% is read as %", "PROMPT 100%% $$", "100% $", 0},
+      {"%%%% as %%", "PROMPT %%%%", "%%", 0},
+      {"127 bytes are read whole", "PROMPT " + x120, x120.substr(0, 79) + "\xAF", 0},
+      {"a 128th byte is not", "PROMPT " + std::string(60, 'y') + "$e[1;32m" + std::string(52, 'z') + "!",
+       std::string(60, 'y') + std::string(52, 'z').substr(0, 19) + "\xAF", 0},
+      {"the mark stands after what was read",
+       "PROMPT $e[0;34m$e[0;34m$e[0;34m$e[0;34m$e[0;34m$e[0;34m$e[0;34m$e[0;34m$e[0;34m" +
+           std::string(48, 'w') + "$e[0;37m",
+       std::string(48, 'w') + "\x13", 49},
+      {"a %% counts as the two bytes it is in the line",
+       "PROMPT " + std::string(100, '%') + " " + std::string(25, 'b'),
+       std::string(50, '%') + " " + std::string(19, 'b') + "\x13", 71},
+      {"a % cut from its pair is dropped", "PROMPT " + std::string(119, 'c') + "%%",
+       std::string(79, 'c') + "\xAF", 0},
+      {"a code cut by the reading shows nothing of it",
+       "PROMPT " + std::string(70, 'd') + std::string(25, ' ') + std::string(24, 'e') + "$e[1;33mf",
+       std::string(70, 'd') + std::string(9, ' ') + "\xAF", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PreviewRow row = RenderPromptLine(c.line, Afternoon());
+    EXPECT_EQ(Shown(row), c.want);
+    if (c.stopColumn > 0) {
+      EXPECT_EQ(row[static_cast<std::size_t>(c.stopColumn - 1)], (ui::Cell{0x13, kStop}));
+      EXPECT_TRUE(BlankFrom(row, c.stopColumn + 1));
+    } else {
+      for (const ui::Cell& cell : row) EXPECT_NE(cell.attr, kStop) << "a mark where none belongs";
+    }
   }
 }
 

@@ -52,14 +52,14 @@ TEST_F(ColorChooser, KeysOtherThanItsLettersMoveOrDoNothing) {
   }
 }
 
-TEST_F(ColorChooser, TheCutToTheLimit) {
-  PromptText = std::string(157, 'x');
+TEST_F(ColorChooser, ASequenceIsAppendedWholeWithin152OrNotAtAll) {
+  PromptText = std::string(144, 'x');
   checks::Press(keys, "N");
   ChooseColor();
-  EXPECT_EQ(PromptText, std::string(157, 'x') + "$e[");
+  EXPECT_EQ(PromptText, std::string(144, 'x') + "$e[1;37m");
   checks::Press(keys, "A");
   ChooseColor();
-  EXPECT_EQ(PromptText, std::string(157, 'x') + "$e[");
+  EXPECT_EQ(PromptText, std::string(144, 'x') + "$e[1;37m");
 }
 
 TEST_F(ColorChooser, ScreenIsAsBeforeOnceItReturns) {

@@ -66,9 +66,13 @@ TEST_F(ComposerPicks, EachSequenceAppendsItsPiecesInPickOrder) {
       {"the pick is kept: Esc repeats the last item", "", "E\x1b\x1bN", "$P $P $P " + kReset},
       {"Home after a pick goes back to the first item", "", "E{Home}{Enter}N", "$P $D " + kReset},
       {"a second run continues the first", "$D " + kReset, "CN", "$D " + kReset + "$T " + kReset},
-      // The 160-character cut.
-      {"a code cut partway, the reset lost", std::string(158, 'x'), "AN", std::string(158, 'x') + "$D"},
-      {"the reset cut partway", std::string(155, 'x'), "N", std::string(155, 'x') + "$e[0;"},
+      // The limits: every pick fills the prompt to at most 152, with whole codes, and the reset always fits.
+      {"a code that does not fit whole is left out", std::string(150, 'x'), "AN",
+       std::string(150, 'x') + "$D" + kReset},
+      {"the reset fits a prompt filled to 152", std::string(152, 'x'), "AGN", std::string(152, 'x') + kReset},
+      {"the bell is one unit", std::string(151, 'x'), "GGN", std::string(151, 'x') + "\x07" + kReset},
+      {"a prompt that ends with the reset gets no second one", std::string(152, 'x') + kReset, "N",
+       std::string(152, 'x') + kReset},
       {"nothing more once full", std::string(160, 'x'), "ABCDEFGHIJKLGhi\rYMaN", std::string(160, 'x')},
       {"a full prompt is not grown by the bell", std::string(160, 'x'), "GN", std::string(160, 'x')},
   };
@@ -93,17 +97,18 @@ TEST_F(ComposerPicks, PersonalMessageWithItsQuestion) {
       {"Enter on an empty field", "", "H\rNN", " " + kReset},
       {"redirection, pipe and percent are stored safe for a batch line", "", "Ha>b<c|d%e\rNN",
        "a$Gb$Lc$Bd%%e " + kReset},
-      {"dollar codes typed by the user stay as typed", "", "H$t$g100%\rNN", "$t$g100%% " + kReset},
+      {"a dollar is stored as $$, so DOS shows it as typed", "", "H$t$g100%\rNN", "$$t$$g100%% " + kReset},
       {"the message is edited before it is stored", "", "Habx\b\bc\rNN", "ac " + kReset},
       {"the message field holds fifty characters", "", "H" + std::string(55, 'm') + "\rNN",
        std::string(50, 'm') + " " + kReset},
-      {"the message cut partway by the limit", std::string(150, 'x'), "Habcdefghijklm\rYN",
-       std::string(150, 'x') + "abcdefghij"},
-      {"a stored safe code cut partway", std::string(155, 'x'), "Hab>c\rNN", std::string(155, 'x') + "ab$Gc"},
-      {"the cut falls in a stored $G", std::string(154, 'x'), "Habcde>\rNN",
-       std::string(154, 'x') + "abcde$"},
-      {"the blank fills the prompt, the line break is lost", std::string(157, 'x'), "Hab\rYN",
-       std::string(157, 'x') + "ab "},
+      {"the message keeps what fits of it within 152", std::string(150, 'x'), "Habcdefghijklm\rYN",
+       std::string(150, 'x') + "ab" + kReset},
+      {"a stored $G is kept whole or not at all", std::string(148, 'x'), "Habc>d\rNN",
+       std::string(148, 'x') + "abc" + kReset},
+      {"a stored $$ is one unit", std::string(150, 'x'), "Ha$b\rNN", std::string(150, 'x') + "a" + kReset},
+      {"a stored %% is one unit", std::string(150, 'x'), "Ha%b\rNN", std::string(150, 'x') + "a" + kReset},
+      {"the blank fills the prompt to 152, the line break is lost", std::string(149, 'x'), "Hab\rYN",
+       std::string(149, 'x') + "ab " + kReset},
   };
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +146,10 @@ TEST_F(ComposerPicks, ColorizeAppendsTheChoosersSequenceAndShowsTheComposerAgain
       {"the chooser opens on Blue every time", "", "M{Down}{Enter}M{Enter}N", "$e[0;32m$e[0;34m" + kReset},
       {"the same colour twice", "", "McmCN", "$e[0;36m$e[0;36m" + kReset},
       {"after the chooser the composer highlights Colorize", "", "Me\r\rN", "$e[0;35m$e[0;34m" + kReset},
-      {"a sequence cut partway", std::string(156, 'x'), "MnN", std::string(156, 'x') + "$e[1"},
+      {"a sequence that fits within 152", std::string(144, 'x'), "MnN",
+       std::string(144, 'x') + "$e[1;37m" + kReset},
+      {"a sequence that does not fit whole is left out", std::string(145, 'x'), "MnN",
+       std::string(145, 'x') + kReset},
   };
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.name);

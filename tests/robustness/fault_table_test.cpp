@@ -1,12 +1,13 @@
-// Every host file call of the three file routines made to fail in turn, with each of five errors: a failure
-// before the file is open gives the routine's box and the routine returns; a failure after it ends the
-// program with the run-time error report and the error number as exit code. AUTOEXEC.BAT never loses a byte
-// of its text: it is unchanged after a box, and after a report it holds its old text up to the logical end
-// and at most the start of the two new lines.
+// Every host file call of the three file routines made to fail in turn, with each of five errors. The calls
+// are those recorded in a run without faults; the calls of the routine's opening of its file are recorded
+// apart. A failure while the file is being opened gives the routine's box and the routine returns; a failure
+// after it ends the program with the run-time error report and the error number as exit code. AUTOEXEC.BAT
+// is byte for byte as it was after every one of them.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -29,8 +30,6 @@ namespace {
 
 using files::Call;
 
-constexpr Call kCalls[] = {Call::Open,      Call::Read,  Call::Write, Call::Lseek,
-                           Call::Ftruncate, Call::Fstat, Call::Close};
 constexpr int kErrors[] = {ENOSPC, EIO, EROFS, EACCES, EBADF};
 
 // Exit codes: a full disk 101, a read-only file system 150, an input/output error 162, others their own.
@@ -58,7 +57,6 @@ const std::string kPrompt = [] {
 // AUTOEXEC.BAT's old bytes: more than one block, a Ctrl-Z among the last 128 bytes and bytes after it.
 const std::string kAutoexecText = "@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n" + std::string(150, 'x') + "\r\n";
 const std::string kAutoexec = kAutoexecText + "\x1A" + "junk after the end mark";
-const std::string kMergedLines = "REM Placed here by Tavrin!\r\nPROMPT " + kPrompt + "\r\n";
 
 // TAVRIN!.DOC: 25 lines, two pages, each line so long that the reader's first block ends 16 bytes into the
 // last line and the second block is read in the middle of it.
@@ -69,16 +67,9 @@ const std::string kHelpText = [] {
   return text;
 }();
 
-constexpr const char* kWriteSite = "1000:0100";
-constexpr const char* kReadSite = "1000:0200";
-constexpr const char* kEndOfFileSite = "1000:0300";
-constexpr const char* kCloseSite = "1000:0400";
-
-// What a failure of a call gives: the routine's box, or the report naming the site.
-struct Outcome {
-  bool box = false;
-  const char* site = nullptr;
-};
+// The report names the place of one of the file operations: a write, a read, an end-of-file test or a close
+// (which one, for each operation, is tested in tests/runtime).
+constexpr const char* kAnySite = "1000:0[1234]00";
 
 struct Routine {
   const char* name;
@@ -86,79 +77,39 @@ struct Routine {
   std::string keys;          // what the user types
   std::function<void()> run;
   std::string_view boxMessage;
-  // Calls of each kind in a run without faults.
-  std::vector<std::pair<Call, int>> calls;
-  std::function<Outcome(Call, int)> outcome;
-  bool merges = false;  // writes to AUTOEXEC.BAT
+  std::function<void()> open;  // the routine's opening of its file and nothing else
 };
 
-Outcome Box() {
-  return {true, nullptr};
+// The file opened as the routine opens it; the opened file is then closed with the real calls, uncounted.
+void OpenAutoexec() {
+  rt::TextFile file;
+  if (rt::OpenForAppend(file, "AUTOEXEC.BAT") != 0) return;
+  rt::ResetIo();
+  ::close(file.handle);
 }
-Outcome Report(const char* site) {
-  return {false, site};
+void CreateBatchFile() {
+  rt::TextFile file;
+  if (rt::CreateTextFile(file, "MYPROMPT.BAT") != 0) return;
+  rt::ResetIo();
+  ::close(file.handle);
+}
+void OpenHelpFile() {
+  rt::TextReader reader;
+  if (rt::OpenForReading(reader, "TAVRIN!.DOC") != 0) return;
+  rt::ResetIo();
+  rt::Close(reader);
 }
 
 std::vector<Routine> Routines() {
-  const auto merge = [](Call call, int nth) {
-    if (call == Call::Write) return Report(nth == 1 ? kWriteSite : kCloseSite);
-    if (call == Call::Close) return Report(kCloseSite);
-    return Box();  // opening, finding the size, seeking, reading the last block, cutting at the Ctrl-Z
-  };
   return {
-      {"SaveBatchFile",
-       "AUTOEXEC.BAT",
-       "MYPROMPT\r",
-       SaveBatchFile,
-       "Illegal File Name. I/O Error.",
-       {{Call::Open, 1}, {Call::Write, 2}, {Call::Close, 1}},
-       [](Call call, int nth) {
-         if (call == Call::Open) return Box();
-         if (call == Call::Write) return Report(nth == 1 ? kWriteSite : kCloseSite);
-         return Report(kCloseSite);
-       }},
-      {"MergeIntoAutoexec",
-       "AUTOEXEC.BAT",
-       "\r",
-       MergeIntoAutoexec,
-       "Your AUTOEXEC File Could Not Be Found",
-       {{Call::Open, 1},
-        {Call::Fstat, 1},
-        {Call::Lseek, 2},
-        {Call::Read, 1},
-        {Call::Ftruncate, 1},
-        {Call::Write, 2},
-        {Call::Close, 1}},
-       merge,
-       true},
+      {"SaveBatchFile", "AUTOEXEC.BAT", "MYPROMPT\r", SaveBatchFile, "Illegal File Name. I/O Error.",
+       CreateBatchFile},
+      {"MergeIntoAutoexec", "AUTOEXEC.BAT", "\r", MergeIntoAutoexec, "Your AUTOEXEC File Could Not Be Found",
+       OpenAutoexec},
       // Found case-blind: the open of the exact name fails by itself, the second open finds the file.
-      {"MergeIntoAutoexec (autoexec.bat)",
-       "autoexec.bat",
-       "\r",
-       MergeIntoAutoexec,
-       "Your AUTOEXEC File Could Not Be Found",
-       {{Call::Open, 2},
-        {Call::Fstat, 1},
-        {Call::Lseek, 2},
-        {Call::Read, 1},
-        {Call::Ftruncate, 1},
-        {Call::Write, 2},
-        {Call::Close, 1}},
-       merge,
-       true},
-      {"ShowHelpFile",
-       "AUTOEXEC.BAT",
-       "xx",
-       ShowHelpFile,
-       "The File TAVRIN!.DOC Is Missing",
-       {{Call::Open, 1}, {Call::Fstat, 1}, {Call::Read, 3}, {Call::Close, 1}},
-       [](Call call, int nth) {
-         if (call == Call::Open || call == Call::Fstat) return Box();
-         if (call == Call::Close) return Report(kCloseSite);
-         // The first block is read by the end-of-text test before the first line, the last (empty) one
-         // by the test after the last line; the other in the middle of a line.
-         return Report(nth == 1 || nth == 3 ? kEndOfFileSite : kReadSite);
-       }},
+      {"MergeIntoAutoexec (autoexec.bat)", "autoexec.bat", "\r", MergeIntoAutoexec,
+       "Your AUTOEXEC File Could Not Be Found", OpenAutoexec},
+      {"ShowHelpFile", "AUTOEXEC.BAT", "xx", ShowHelpFile, "The File TAVRIN!.DOC Is Missing", OpenHelpFile},
   };
 }
 
@@ -203,69 +154,67 @@ class FaultTableTest : public checks::ToolkitTest {
   files::ScopedTempDir dir;
 };
 
-// The table's call counts are those of a run without faults, so every call is made to fail below.
-TEST_F(FaultTableTest, TheTableCoversEveryFileCallOfEachRoutine) {
+// The host calls of a run without faults, and how many of the first ones open the file.
+struct Recording {
+  std::vector<Call> calls;
+  std::size_t opening = 0;
+};
+
+TEST_F(FaultTableTest, EveryFailingCallGivesTheBoxOrTheReportAndAutoexecKeepsItsText) {
   for (const Routine& routine : Routines()) {
-    SCOPED_TRACE(routine.name);
+    Recording recorded;
+    Prepare(routine);
+    files::InstallCountedIo();
+    routine.open();
+    rt::ResetIo();
+    const std::vector<Call> opening = files::CallLog();
     Prepare(routine);
     files::InstallCountedIo();
     routine.run();
     rt::ResetIo();
-    for (Call call : kCalls) {
-      int planned = 0;
-      for (const auto& [c, n] : routine.calls)
-        if (c == call) planned = n;
-      EXPECT_EQ(files::Calls(call), planned) << files::CallName(call);
-    }
-    EXPECT_EQ(keys.PendingEvents(), 0u);
-  }
-}
+    recorded.calls = files::CallLog();
+    recorded.opening = opening.size();
+    ASSERT_EQ(keys.PendingEvents(), 0u) << routine.name;
+    ASSERT_GT(recorded.calls.size(), recorded.opening) << routine.name << " made no call after the opening";
+    ASSERT_TRUE(std::equal(opening.begin(), opening.end(), recorded.calls.begin()))
+        << routine.name << " does not start with its opening";
 
-TEST_F(FaultTableTest, EveryFailingCallGivesTheBoxOrTheReportAndAutoexecKeepsItsText) {
-  for (const Routine& routine : Routines())
-    for (const auto& [call, count] : routine.calls)
-      for (int nth = 1; nth <= count; ++nth)
-        for (int error : kErrors) {
-          const Outcome outcome = routine.outcome(call, nth);
-          SCOPED_TRACE(std::string(routine.name) + ": " + files::CallName(call) + " #" + std::to_string(nth) +
-                       " fails with errno " + std::to_string(error));
-          Prepare(routine, outcome.box);
-          const files::Fault fault{call, nth, error};
-          const auto runWithFault = [&] {
-            files::WithStdoutOnStderr([&] {
-              const int before = OpenDescriptors();
-              files::InstallCountedIo(fault);
-              routine.run();
-              rt::ResetIo();
-              bool boxShown = false;
-              for (const ui::Screen& screen : keys.shown)
-                boxShown = boxShown || ScreenShows(screen, routine.boxMessage);
-              std::fprintf(stderr, "returned: box %s, %d files left open\n", boxShown ? "shown" : "missing",
-                           OpenDescriptors() - before);
-              std::fflush(stderr);
-              std::_Exit(0);
-            });
-          };
-          if (outcome.box) {
-            EXPECT_EXIT(runWithFault(), ::testing::ExitedWithCode(0),
-                        "returned: box shown, 0 files left open");
-          } else {
-            char report[64];
-            std::snprintf(report, sizeof report, "^Runtime error %03d at %s\\.\r\n$", ExitCodeFor(error),
-                          outcome.site);
-            EXPECT_EXIT(runWithFault(), ::testing::ExitedWithCode(ExitCodeFor(error)), report);
-          }
-
-          const std::string now = files::ReadBytes(routine.autoexecName);
-          if (outcome.box || !routine.merges) {
-            EXPECT_EQ(now, kAutoexec);
-          } else {
-            ASSERT_GE(now.size(), kAutoexecText.size());
-            EXPECT_EQ(now.substr(0, kAutoexecText.size()), kAutoexecText);
-            const std::string added = now.substr(kAutoexecText.size());
-            EXPECT_EQ(added, kMergedLines.substr(0, added.size()));
-          }
+    for (std::size_t index = 0; index < recorded.calls.size(); ++index)
+      for (int error : kErrors) {
+        const files::Fault fault = files::FaultAt(recorded.calls, index, error);
+        const bool box = index < recorded.opening;
+        SCOPED_TRACE(std::string(routine.name) + ": call " + std::to_string(index + 1) + " of " +
+                     std::to_string(recorded.calls.size()) + " (" + files::CallName(fault.call) + " #" +
+                     std::to_string(fault.nth) + ") fails with errno " + std::to_string(error));
+        Prepare(routine, box);
+        const auto runWithFault = [&] {
+          files::WithStdoutOnStderr([&] {
+            const int before = OpenDescriptors();
+            files::InstallCountedIo(fault);
+            routine.run();
+            rt::ResetIo();
+            bool boxShown = false;
+            for (const ui::Screen& screen : keys.shown)
+              boxShown = boxShown || ScreenShows(screen, routine.boxMessage);
+            std::fprintf(stderr, "returned: box %s, %d files left open\n", boxShown ? "shown" : "missing",
+                         OpenDescriptors() - before);
+            std::fflush(stderr);
+            std::_Exit(0);
+          });
+        };
+        if (box) {
+          EXPECT_EXIT(runWithFault(), ::testing::ExitedWithCode(0), "returned: box shown, 0 files left open");
+        } else {
+          char report[64];
+          std::snprintf(report, sizeof report, "^Runtime error %03d at %s\\.\r\n$", ExitCodeFor(error),
+                        kAnySite);
+          EXPECT_EXIT(runWithFault(), ::testing::ExitedWithCode(ExitCodeFor(error)), report);
         }
+
+        // AUTOEXEC.BAT is as it was, whatever failed: the merge puts it back before its report.
+        EXPECT_EQ(files::ReadBytes(routine.autoexecName), kAutoexec);
+      }
+  }
 }
 
 }  // namespace

@@ -75,16 +75,20 @@ struct Fault {
   bool shortWrite = false;  // instead: the write takes only half the bytes (rounded down)
 };
 
-inline std::optional<Fault> plannedFault;
+inline std::vector<Fault> plannedFaults;
 inline int callCounts[7] = {};
 inline std::vector<std::size_t> writeSizes;  // every write asked for, in order
+inline std::vector<Call> callLog;            // every call, in order
 
 inline bool Fails(Call call) {
+  callLog.push_back(call);
   const int n = ++callCounts[static_cast<int>(call)];
-  if (!plannedFault || plannedFault->call != call || plannedFault->nth != n || plannedFault->shortWrite)
-    return false;
-  errno = plannedFault->error;
-  return true;
+  for (const Fault& fault : plannedFaults)
+    if (fault.call == call && fault.nth == n && !fault.shortWrite) {
+      errno = fault.error;
+      return true;
+    }
+  return false;
 }
 
 inline int CountedOpen(const char* path, int flags, mode_t mode) {
@@ -96,9 +100,10 @@ inline ssize_t CountedRead(int fd, void* buffer, size_t count) {
 inline ssize_t CountedWrite(int fd, const void* buffer, size_t count) {
   writeSizes.push_back(count);
   if (Fails(Call::Write)) return -1;
-  if (plannedFault && plannedFault->shortWrite && plannedFault->call == Call::Write &&
-      plannedFault->nth == callCounts[static_cast<int>(Call::Write)])
-    return ::write(fd, buffer, count / 2);
+  for (const Fault& fault : plannedFaults)
+    if (fault.shortWrite && fault.call == Call::Write &&
+        fault.nth == callCounts[static_cast<int>(Call::Write)])
+      return ::write(fd, buffer, count / 2);
   return ::write(fd, buffer, count);
 }
 inline off_t CountedLseek(int fd, off_t offset, int whence) {
@@ -120,15 +125,36 @@ inline int CountedClose(int fd) {
 
 // Counts every host file call from now on; with a fault, that call fails.
 inline void InstallCountedIo(std::optional<Fault> fault = std::nullopt) {
-  plannedFault = fault;
+  plannedFaults.clear();
+  if (fault) plannedFaults.push_back(*fault);
   for (int& count : callCounts) count = 0;
   writeSizes.clear();
+  callLog.clear();
   rt::Io() = rt::HostIo{CountedOpen,      CountedRead,  CountedWrite, CountedLseek,
                         CountedFtruncate, CountedFstat, CountedClose};
 }
 
+// The same with several faults, each on its own call.
+inline void InstallCountedIo(const std::vector<Fault>& faults) {
+  InstallCountedIo();
+  plannedFaults = faults;
+}
+
 inline int Calls(Call call) {
   return callCounts[static_cast<int>(call)];
+}
+
+// The calls made since InstallCountedIo, in order.
+inline const std::vector<Call>& CallLog() {
+  return callLog;
+}
+
+// The fault that fails the index-th call of the log (0-based): that call's kind, and which of its kind it is.
+inline Fault FaultAt(const std::vector<Call>& log, std::size_t index, int error) {
+  int nth = 0;
+  for (std::size_t i = 0; i <= index; ++i)
+    if (log[i] == log[index]) ++nth;
+  return Fault{log[index], nth, error};
 }
 
 // Runs the code with standard output sent to standard error, where a death test reads it.

@@ -219,7 +219,7 @@ std::size_t MinimalBytes(TermState& t, const ui::Screen& frame) {
   if (t.cursorVisible) bytes += 6, t.cursorVisible = false;  // hidden while drawing
   for (int row = 1; row <= ui::kRows; ++row) {
     for (int column = 1; column <= ui::kColumns; ++column) {
-      const e2e::TermCell want = e2e::Expected(frame.At(column, row));
+      const e2e::TermCell want = e2e::Shown(frame.At(column, row));
       e2e::TermCell& have = t.cells[static_cast<std::size_t>((row - 1) * ui::kColumns + column - 1)];
       if (have == want) continue;
       bytes += MoveBytes(t, column, row);
@@ -365,7 +365,7 @@ void RunStartupBench(const std::string& tavrin) {
   std::vector<e2e::TermCell> titleCells;
   for (int row = 1; row <= ui::kRows; ++row)
     for (int column = 1; column <= ui::kColumns; ++column)
-      titleCells.push_back(e2e::Expected(title.At(column, row)));
+      titleCells.push_back(e2e::Shown(title.At(column, row)));
   auto titleShown = [&](const e2e::PtySession& s) { return Shown(s) == titleCells; };
   auto boxShown = [&](const e2e::PtySession& s) { return Shown(s) == box; };
   TimeToScreen(program, titleShown);  // warm-up

@@ -52,9 +52,7 @@ AssertionResult ReachTitleScreen(PtySession& s) {
 }
 
 AssertionResult ReachMainMenu(PtySession& s) {
-  if (auto r = ReachTitleScreen(s); !r) return r;
-  s.Send(" ");
-  if (s.WaitFor([&] { return MainMenuShown(s); })) return AssertionSuccess();
+  if (e2e::EnterMainMenu(s)) return AssertionSuccess();
   return AssertionFailure() << "no main menu:\n" << s.ScreenText();
 }
 

@@ -367,40 +367,27 @@ std::string PtySession::ModesReport() const {
   return "modes before " + ModesText(modesBefore_) + "\nmodes now    " + ModesText(ModesNow());
 }
 
-TermCell Expected(const ui::Cell& cell, Palette palette) {
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int fore = cell.attr & 15;
-  const int back = (cell.attr >> 4) & 15;
+TermCell Shown(const ui::Cell& cell, const Colours& colours) {
+  const std::size_t fore = cell.attr & 15;
+  const std::size_t back = (cell.attr >> 4) & 7;
   TermCell t;
   t.glyph = ui::cp437::ToUnicode(cell.ch);
-  t.blink = (back & 8) != 0;  // the background's high bit blinks
-  switch (palette) {
-    case Palette::k16:
-      t.fg = kAnsi[fore & 7] + (fore & 8);
-      t.bg = kAnsi[back & 7];
-      break;
-    case Palette::k8:
-      t.fg = kAnsi[fore & 7];
-      t.bg = kAnsi[back & 7];
-      t.bold = (fore & 8) != 0;
-      break;
-    case Palette::kMono:
-      t.blink = false;  // the monochrome terminal type used here has no blink capability
-      t.bold = (fore & 8) != 0;
-      t.reverse = (back & 7) != 0;
-      break;
-  }
+  t.fg = colours.fg[fore];
+  t.bold = colours.bold[fore];
+  t.bg = colours.bg[back];
+  t.reverse = colours.reverse[back];
+  t.blink = colours.blinks && (cell.attr & 0x80) != 0;
   return t;
 }
 
-std::string CompareWithModel(const PtySession& session, const ui::Screen& model, Palette palette) {
+std::string CompareWithModel(const PtySession& session, const ui::Screen& model, const Colours& colours) {
   const int left = (session.Columns() - ui::kColumns) / 2;
   const int top = (session.Rows() - ui::kRows) / 2;
   std::string differences;
   int count = 0;
   for (int row = 1; row <= ui::kRows; ++row) {
     for (int column = 1; column <= ui::kColumns; ++column) {
-      const TermCell want = Expected(model.At(column, row), palette);
+      const TermCell want = Shown(model.At(column, row), colours);
       const TermCell got = session.CellAt(left + column, top + row);
       if (want == got) continue;
       if (++count <= 8)
@@ -424,9 +411,17 @@ TempDir::~TempDir() {
 }
 
 bool EnterMainMenu(PtySession& session) {
-  if (!session.Started() || !session.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) return false;
+  const int left = (session.Columns() - ui::kColumns) / 2;
+  const int top = (session.Rows() - ui::kRows) / 2;
+  if (!session.Started() || !session.WaitForText(left + 26, top + 16, "Hit Any Key To Enter Tavrin!"))
+    return false;
   session.Send(" ");
-  return session.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu");
+  const bool shown = session.WaitFor([&] {
+    return session.Text(top + 9, left + 29, left + 51) == "Tavrin! v1.5\u00DF Main Menu" &&
+           session.Text(top + 16, left + 25, left + 46) == "5 Quit - Return to DOS";
+  });
+  session.Settle();
+  return shown;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-using e2e::Palette;
 using e2e::PtySession;
 using e2e::SessionOptions;
 
@@ -156,27 +155,75 @@ TEST_F(ProbeTest, LargerTerminalShowsTheModelCentred) {
   Quit(s);
 }
 
-TEST_F(ProbeTest, EightColourAndMonochromeTerminals) {
+// Some of the probe's cells as libvterm shows them, per terminal type, written out.
+struct ProbeCell {
+  const char* what;
+  int column;
+  int row;
+  e2e::TermCell xterm256, xterm, linux, mono;
+};
+const ProbeCell kProbeCells[] = {
+    {"blue on black", 6, 1, {U'X', 4, 0}, {U'X', 4, 0}, {U'X', 4, 0}, {U'X'}},
+    {"dark grey on black", 13, 1, {U'X', 8, 0}, {U'X', 0, 0, true}, {U'X', 0, 0, true}, {U'X', -1, -1, true}},
+    {"yellow on black", 19, 1, {U'X', 11, 0}, {U'X', 3, 0, true}, {U'X', 3, 0, true}, {U'X', -1, -1, true}},
+    {"white on red", 9, 2, {U'X', 15, 1}, {U'X', 7, 1, true}, {U'X', 7, 1, true}, {U'X', -1, -1, true, true}},
+    {"white on red, blinking",
+     17,
+     2,
+     {U'X', 15, 1, false, false, true},
+     {U'X', 7, 1, true, false, true},
+     {U'X', 7, 1, true, false, true},
+     {U'X', -1, -1, true, true}},
+    {"the menu marker, white on red",
+     1,
+     14,
+     {U'\u25BA', 15, 1},
+     {U'\u25BA', 7, 1, true},
+     {U'\u25BA', 7, 1, true},
+     {U'\u25BA', -1, -1, true, true}},
+    {"a frame corner, black on light grey",
+     69,
+     2,
+     {U'\u2552', 0, 7},
+     {U'\u2552', 0, 7},
+     {U'\u2552', 0, 7},
+     {U'\u2552', -1, -1, false, true}},
+    // Dark grey on black: with 8 colours a bold black block, dark grey where bold is bright.
+    {"the shadow",
+     39,
+     10,
+     {U'\u2588', 8, 0},
+     {U'\u2588', 0, 0, true},
+     {U'\u2588', 0, 0, true},
+     {U'\u2588', -1, -1, true}},
+};
+
+// The cells of the table, and every cell of the model in the type's colours.
+TEST_F(ProbeTest, CellsAsEachTerminalTypeShowsThem) {
   const struct {
     const char* term;
-    Palette palette;
-  } cases[] = {{"xterm", Palette::k8}, {"xterm-mono", Palette::kMono}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.term);
-    PtySession s(Options(80, 25, c.term));
+    e2e::TermCell ProbeCell::*cell;
+    const e2e::Colours& colours;
+    bool screenBack;  // linux has no alternate screen; libvterm lacks xterm-mono's (the old mode 47)
+  } types[] = {{"xterm-256color", &ProbeCell::xterm256, e2e::kXterm256Colours, true},
+               {"xterm", &ProbeCell::xterm, e2e::kXtermColours, true},
+               {"linux", &ProbeCell::linux, e2e::kXtermColours, false},
+               {"xterm-mono", &ProbeCell::mono, e2e::kXtermMonoColours, false}};
+  for (const auto& t : types) {
+    SCOPED_TRACE(t.term);
+    PtySession s(Options(80, 25, t.term));
     ASSERT_TRUE(s.Started()) << s.Error();
     ASSERT_TRUE(s.WaitForText(1, 20, kKeyRowStart)) << s.ScreenText();
     s.Settle();
+    for (const ProbeCell& c : kProbeCells) {
+      const e2e::TermCell& want = c.*t.cell;
+      const e2e::TermCell got = s.CellAt(c.column, c.row);
+      EXPECT_EQ(got, want) << c.what << ": " << e2e::Describe(got) << ", want " << e2e::Describe(want);
+    }
     const Dumped model = ReadModel(dir.path + "/model");
     ASSERT_TRUE(model.ok);
-    EXPECT_EQ(e2e::CompareWithModel(s, model.screen, c.palette), "");
-    if (c.palette == Palette::k8) {
-      // The shadow of style 5, dark grey on black: a bold black block, not a blank.
-      const e2e::TermCell shadow = s.CellAt(39, 10);
-      EXPECT_EQ(shadow, (e2e::TermCell{.glyph = U'\u2588', .fg = 0, .bg = 0, .bold = true}))
-          << e2e::Describe(shadow);
-    }
-    Quit(s, c.palette != Palette::kMono);
+    EXPECT_EQ(e2e::CompareWithModel(s, model.screen, t.colours), "");
+    Quit(s, t.screenBack);
   }
 }
 

@@ -341,6 +341,12 @@ std::string PtySession::ScreenText() const {
   return s;
 }
 
+std::string PtySession::BlankScreenText(int columns, int rows) {
+  std::string s = "\n";
+  for (int row = 1; row <= rows; ++row) s += std::string(static_cast<std::size_t>(columns), ' ') + "\n";
+  return s;
+}
+
 int PtySession::CursorColumn() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);

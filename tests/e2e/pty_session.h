@@ -125,8 +125,10 @@ class PtySession {
   TermCell CellAt(int column, int row) const;
   // The glyphs of a row from column first to last, as UTF-8.
   std::string Text(int row, int first, int last) const;
-  // The whole screen as text, one line a row, for failure messages.
+  // The whole screen as text, one line a row after a first line end, for failure messages.
   std::string ScreenText() const;
+  // What ScreenText gives for a blank screen of the size.
+  static std::string BlankScreenText(int columns, int rows);
   bool AlternateScreen() const { return altScreen_; }
   bool CursorVisible() const { return cursorVisible_; }
   int CursorColumn() const;

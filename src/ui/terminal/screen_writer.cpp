@@ -37,6 +37,7 @@ std::string ScreenWriter::HandBackBytes() const {
   std::string bytes;
   if (Mouse()) bytes += kMouseOff;
   bytes += caps_.sgr0;
+  if (!HasAlternateScreen()) bytes += caps_.clear;
   bytes += caps_.cnorm;
   bytes += caps_.rmcup;
   return bytes;
@@ -53,13 +54,15 @@ void ScreenWriter::Enter() {
   repaintAll_ = true;
 }
 
-std::string_view ScreenWriter::Leave() {
+std::string_view ScreenWriter::Leave(bool forGood) {
   out_.clear();
   if (!entered_) return out_;
   if (Mouse()) out_ += kMouseOff;
   if (acsOn_) out_ += caps_.rmacs;
   out_ += caps_.sgr0;
-  if (lines_ > 0) {
+  if (forGood && !HasAlternateScreen()) {
+    out_ += caps_.clear;
+  } else if (lines_ > 0) {
     out_ += WithParameters(caps_.cup, lines_ - 1, 0);
     out_ += caps_.el;
   }

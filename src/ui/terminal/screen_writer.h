@@ -37,17 +37,20 @@ class ScreenWriter {
   // One presentation: into the program's screen first if it is not shown, then the cells that changed since
   // the last one and the cursor. The bytes stay valid until the next call.
   std::string_view Present(const Screen& model);
-  // Back to the user's screen: mouse off, plain rendition, the cursor visible on the last line.
-  std::string_view Leave();
+  // Back to the user's screen: mouse off, plain rendition, the cursor visible on the last line. forGood: the
+  // program ends; a terminal without an alternate screen cannot show the user's screen again, so it is
+  // cleared instead, and what is written next starts at the top of a blank screen.
+  std::string_view Leave(bool forGood);
   bool Entered() const { return entered_; }
   std::string_view Beep();
 
-  // What leaves the program's screen from any state, for a signal handler that cannot ask this object:
-  // mouse off, plain rendition, cursor visible, the user's screen back.
+  // What leaves the program's screen for good from any state, for a signal handler that cannot ask this
+  // object: mouse off, plain rendition, cursor visible, the user's screen back (or a blank one, as Leave).
   std::string HandBackBytes() const;
 
  private:
   void Enter();
+  bool HasAlternateScreen() const { return !caps_.rmcup.empty(); }
   void MoveTo(int x, int y);
   void SetPen(const Look& look, bool acs);
   void Put(int x, int y, const Cell& cell);

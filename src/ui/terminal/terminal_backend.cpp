@@ -76,8 +76,9 @@ void TerminalBackend::Draw() {
   session_->ScreenShown(true);
 }
 
+// Back to the user's screen while the program is stopped or something else runs.
 void TerminalBackend::Leave() {
-  session_->Write(writer_.Leave());
+  session_->Write(writer_.Leave(false));
   session_->ScreenShown(false);
 }
 
@@ -170,7 +171,7 @@ void TerminalBackend::Beep(int, int) {
 
 void TerminalBackend::Shutdown() {
   if (!session_->IsOpen()) return;
-  session_->Close(writer_.Leave());
+  session_->Close(writer_.Leave(true));
 }
 
 }  // namespace

@@ -183,4 +183,41 @@ TEST(ScreenWriter, CursorShownInAField) {
   }
 }
 
+// Leaving the program's screen: for a stop, the cursor to the last line and the alternate screen off; for
+// good, a terminal without an alternate screen (linux, vt100) is cleared instead, the cursor at the top. A
+// signal handler's bytes do the same from any state, without the move that depends on the size.
+TEST(ScreenWriter, LeavingTheScreen) {
+  struct LeaveCase {
+    std::string_view type;
+    std::string_view forAStop;
+    std::string_view forGood;
+    std::string_view handBack;
+  };
+  const LeaveCase cases[] = {
+      {"xterm-256color",
+       "\033[?1006l\033[?1003l\033(B\033[m\033[25;1H\033[K\033[?12l\033[?25h\033[?1049l\033[23;0;0t",
+       "\033[?1006l\033[?1003l\033(B\033[m\033[25;1H\033[K\033[?12l\033[?25h\033[?1049l\033[23;0;0t",
+       "\033[?1006l\033[?1003l\033(B\033[m\033[?12l\033[?25h\033[?1049l\033[23;0;0t"},
+      {"xterm", "\033[?1006l\033[?1003l\033(B\033[m\033[25;1H\033[K\033[?12l\033[?25h\033[?1049l\033[23;0;0t",
+       "\033[?1006l\033[?1003l\033(B\033[m\033[25;1H\033[K\033[?12l\033[?25h\033[?1049l\033[23;0;0t",
+       "\033[?1006l\033[?1003l\033(B\033[m\033[?12l\033[?25h\033[?1049l\033[23;0;0t"},
+      {"linux", "\033[?1006l\033[?1003l\033[m\017\033[25;1H\033[K\033[?25h\033[?0c",
+       "\033[?1006l\033[?1003l\033[m\017\033[H\033[J\033[?25h\033[?0c",
+       "\033[?1006l\033[?1003l\033[m\017\033[H\033[J\033[?25h\033[?0c"},
+      {"vt100", "\033[m\017\033[25;1H\033[K", "\033[m\017\033[H\033[J", "\033[m\017\033[H\033[J"},
+      {"xterm-mono", "\033[?1006l\033[?1003l\033[m\033[25;1H\033[K\033[2J\033[?47l\0338",
+       "\033[?1006l\033[?1003l\033[m\033[25;1H\033[K\033[2J\033[?47l\0338",
+       "\033[?1006l\033[?1003l\033[m\033[2J\033[?47l\0338"},
+  };
+  for (const LeaveCase& c : cases) {
+    Shown t(terminal_types::Named(c.type).entries, true, Screen{});
+    ExpectBytes({c.type, c.forAStop}, std::string(t.writer.Leave(false)));
+    EXPECT_FALSE(t.writer.Entered());
+    ExpectBytes({c.type, ""}, std::string(t.writer.Leave(true)));  // nothing left to leave
+    t.Next(Screen{});
+    ExpectBytes({c.type, c.forGood}, std::string(t.writer.Leave(true)));
+    ExpectBytes({c.type, c.handBack}, t.writer.HandBackBytes());
+  }
+}
+
 }  // namespace

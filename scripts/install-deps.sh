@@ -6,7 +6,7 @@ set -euo pipefail
 need=(cmake make g++ pkg-config libncurses-dev)
 case "${1:-build}" in
   build) ;;
-  test) need+=(libgtest-dev libgmock-dev libvterm-dev clang libclang-rt-14-dev) ;;
+  test) need+=(libgtest-dev libgmock-dev libvterm-dev clang libclang-rt-14-dev tmux) ;;
   bench) need+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev dialog) ;;
   *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
 esac

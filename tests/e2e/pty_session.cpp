@@ -118,6 +118,8 @@ const VTermScreenCallbacks kScreenCallbacks = {
 };
 }  // namespace
 
+TermCell CellOf(VTermScreen* screen, int row, int column);
+
 std::string Describe(const TermCell& cell) {
   std::string s = "'";
   AppendUtf8(s, cell.glyph);
@@ -315,10 +317,14 @@ std::optional<ExitStatus> PtySession::WaitForExit(int timeoutMs) {
 }
 
 TermCell PtySession::CellAt(int column, int row) const {
+  return CellOf(screen_, row - 1, column - 1);
+}
+
+TermCell CellOf(VTermScreen* screen, int row, int column) {
   TermCell out;
   VTermScreenCell cell{};
-  VTermPos pos{row - 1, column - 1};
-  if (vterm_screen_get_cell(screen_, pos, &cell) == 0) return out;
+  VTermPos pos{row, column};
+  if (vterm_screen_get_cell(screen, pos, &cell) == 0) return out;
   out.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
   out.fg = ColourIndex(cell.fg, true);
   out.bg = ColourIndex(cell.bg, false);
@@ -386,15 +392,17 @@ TermCell Shown(const ui::Cell& cell, const Colours& colours) {
   return t;
 }
 
-std::string CompareWithModel(const PtySession& session, const ui::Screen& model, const Colours& colours) {
-  const int left = (session.Columns() - ui::kColumns) / 2;
-  const int top = (session.Rows() - ui::kRows) / 2;
+std::string CompareWithModel(const std::function<TermCell(int, int)>& cellAt, int columns, int rows,
+                             const ui::Screen& model, const Colours& colours, bool blanksByBackground) {
+  const int left = (columns - ui::kColumns) / 2;
+  const int top = (rows - ui::kRows) / 2;
   std::string differences;
   int count = 0;
   for (int row = 1; row <= ui::kRows; ++row) {
     for (int column = 1; column <= ui::kColumns; ++column) {
-      const TermCell want = Shown(model.At(column, row), colours);
-      const TermCell got = session.CellAt(left + column, top + row);
+      TermCell want = Shown(model.At(column, row), colours);
+      TermCell got = cellAt(left + column, top + row);
+      if (blanksByBackground && want.glyph == U' ') want.fg = got.fg;
       if (want == got) continue;
       if (++count <= 8)
         differences += "column " + std::to_string(column) + " row " + std::to_string(row) + ": want " +
@@ -403,6 +411,24 @@ std::string CompareWithModel(const PtySession& session, const ui::Screen& model,
   }
   if (count > 8) differences += std::to_string(count) + " cells differ in all\n";
   return differences;
+}
+
+std::string CompareWithModel(const PtySession& session, const ui::Screen& model, const Colours& colours) {
+  return CompareWithModel([&](int column, int row) { return session.CellAt(column, row); }, session.Columns(),
+                          session.Rows(), model, colours, false);
+}
+
+std::vector<TermCell> Emulate(std::string_view bytes, int columns, int rows) {
+  VTerm* vt = vterm_new(rows, columns);
+  vterm_set_utf8(vt, 1);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_reset(screen, 1);
+  vterm_input_write(vt, bytes.data(), bytes.size());
+  std::vector<TermCell> cells;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) cells.push_back(CellOf(screen, row, column));
+  vterm_free(vt);
+  return cells;
 }
 
 TempDir::TempDir() {

@@ -203,6 +203,13 @@ TermCell Shown(const ui::Cell& cell, const Colours& colours = kXterm256Colours);
 // lists the first few differences; empty when they agree.
 std::string CompareWithModel(const PtySession& session, const ui::Screen& model,
                              const Colours& colours = kXterm256Colours);
+// The same for any terminal's cells (cellAt: 1-based column and row); blanksByBackground: a blank's
+// foreground does not count (tmux erases cells to its default foreground).
+std::string CompareWithModel(const std::function<TermCell(int, int)>& cellAt, int columns, int rows,
+                             const ui::Screen& model, const Colours& colours, bool blanksByBackground);
+
+// The cells libvterm shows after the bytes alone, row by row: for a screen captured from another terminal.
+std::vector<TermCell> Emulate(std::string_view bytes, int columns, int rows);
 
 // A fresh empty directory, removed with its contents at the end of the scope.
 struct TempDir {

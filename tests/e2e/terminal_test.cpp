@@ -1,8 +1,11 @@
 // The terminal backend under a real terminal emulator, through a probe program that draws known cells and
 // shows the key codes it reads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -91,6 +94,10 @@ TEST_F(ProbeTest, TerminalShowsTheModelCellForCell) {
   const Dumped model = ReadModel(dir.path + "/model");
   ASSERT_TRUE(model.ok);
   EXPECT_EQ(e2e::CompareWithModel(s, model.screen), "");
+  // The shaded rows went out as one cell and a repeat up to two columns short of the margin, the blanks to
+  // the margin as an erase.
+  EXPECT_NE(s.Output().find("\x1b(0a\x1b[77baa"), std::string::npos);
+  EXPECT_NE(s.Output().find("\x1b[40X"), std::string::npos);
 
   // The cells that matter most, read straight off the emulator.
   EXPECT_EQ(s.CellAt(1, 14).glyph, U'\u25BA');   // 0x10
@@ -319,6 +326,32 @@ TEST_F(ProbeTest, StopAndContinueHandBackAndRepaint) {
   s.Send(e2e::keys::Alt('d'));
   ASSERT_TRUE(WaitForKeys(s, "keys: 0 32")) << s.ScreenText();
   Quit(s);
+}
+
+// The probe in tmux, told it is an xterm, and tmux's own client in the emulator: what tmux makes of the
+// repeats and erases the backend sends, as it draws them again, is the model too (tmux erases to its default
+// foreground, so blanks are compared by their background).
+TEST_F(ProbeTest, TmuxShowsTheSameCells) {
+  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const std::string socket = "tavrin-e2e-" + std::to_string(::getpid());
+  SessionOptions o = Options();
+  o.binary = "/bin/sh";
+  o.args = {"-c",
+            "exec tmux -L \"$0\" -f /dev/null new-session -x 80 -y 25 \"env TERM=xterm-256color $1 $2\" \\; "
+            "set status off",
+            socket, CELL_PROBE_BINARY, dir.path + "/model"};
+  PtySession s(o);
+  ASSERT_TRUE(s.Started()) << s.Error();
+  ASSERT_TRUE(s.WaitForText(1, 20, kKeyRowStart)) << s.ScreenText();
+  s.Settle(200);
+  const Dumped model = ReadModel(dir.path + "/model");
+  ASSERT_TRUE(model.ok);
+  EXPECT_EQ(e2e::CompareWithModel([&](int column, int row) { return s.CellAt(column, row); }, 80, 25,
+                                  model.screen, e2e::kXterm256Colours, true),
+            "")
+      << s.ScreenText();
+  std::system(("tmux -L " + socket + " kill-server").c_str());
+  s.WaitForExit();
 }
 
 }  // namespace

@@ -4,6 +4,27 @@
 #include "ui/palette.h"
 
 namespace ui::terminal {
+namespace {
+
+// The glyphs of the VT100 line-drawing set that code page 437 has too, as xterm, libvterm and tmux show
+// them in UTF-8: the set's character and its Unicode form.
+constexpr struct {
+  char letter;
+  char32_t unicode;
+} kLineDrawing[] = {
+    {'a', 0x2592}, {'f', 0x00B0}, {'g', 0x00B1}, {'j', 0x2518}, {'k', 0x2510}, {'l', 0x250C},
+    {'m', 0x2514}, {'n', 0x253C}, {'q', 0x2500}, {'t', 0x251C}, {'u', 0x2524}, {'v', 0x2534},
+    {'w', 0x252C}, {'x', 0x2502}, {'y', 0x2264}, {'z', 0x2265}, {'{', 0x03C0}, {'}', 0x00A3},
+};
+
+// The Unicode glyph the line-drawing set shows for the character, or 0.
+char32_t LineDrawingGlyph(char c) {
+  for (const auto& d : kLineDrawing)
+    if (d.letter == c) return d.unicode;
+  return 0;
+}
+
+}  // namespace
 
 Looks::Looks(const Capabilities& caps, bool utf8) {
   SetUpColours(caps);
@@ -57,6 +78,10 @@ void Looks::SetUpShapes(const Capabilities& caps, bool utf8) {
     const char acs = g.acs != 0 && !caps.smacs.empty() ? caps.acs[static_cast<unsigned char>(g.acs)] : 0;
     if (utf8) {
       const char32_t c = g.unicode;
+      if (acs != 0 && c >= 0x80 && LineDrawingGlyph(acs) == c) {
+        Shape& form = lineDrawingForms_[byte];
+        form.bytes[0] = acs, form.length = 1, form.acs = true;
+      }
       auto* b = reinterpret_cast<unsigned char*>(s.bytes);
       if (c < 0x80) {
         b[0] = static_cast<unsigned char>(c), s.length = 1;

@@ -39,6 +39,13 @@ class Looks {
   bool Monochrome() const { return monochrome_; }
   const Look& Of(std::uint8_t attr) const { return looks_[attr]; }
   const Shape& ShapeOf(std::uint8_t byte) const { return shapes_[byte]; }
+  // The byte's glyph as one byte, for a repeat (rep repeats one character, and not every terminal repeats
+  // one of several bytes): its shape where that is one byte, else the terminal's line-drawing character
+  // where that shows the very same glyph; nullptr where there is neither.
+  const Shape* OneByteShapeOf(std::uint8_t byte) const {
+    const Shape& s = shapes_[byte].length == 1 ? shapes_[byte] : lineDrawingForms_[byte];
+    return s.length == 1 ? &s : nullptr;
+  }
   // The sequences that select colour number n (from Look::fg and Look::bg).
   const std::string& Foreground(int n) const { return setFg_[static_cast<std::size_t>(n)]; }
   const std::string& Background(int n) const { return setBg_[static_cast<std::size_t>(n)]; }
@@ -50,6 +57,7 @@ class Looks {
   bool monochrome_ = false;
   std::array<Look, 256> looks_{};
   std::array<Shape, 256> shapes_{};
+  std::array<Shape, 256> lineDrawingForms_{};  // with UTF-8: the same glyph from the line-drawing set
   std::array<std::string, 16> setFg_{};
   std::array<std::string, 8> setBg_{};
 };

@@ -1,5 +1,6 @@
 #include "ui/terminal/screen_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <utility>
@@ -20,7 +21,8 @@ bool PlainSgr(std::string_view s) {
 
 }  // namespace
 
-ScreenWriter::ScreenWriter(Capabilities caps, bool utf8) : caps_(std::move(caps)), looks_(caps_, utf8) {
+ScreenWriter::ScreenWriter(Capabilities caps, bool utf8)
+    : caps_(std::move(caps)), looks_(caps_, utf8), repeats_(caps_.rep == "%p1%c\x1b[%p2%{1}%-%db") {
   out_.reserve(64 * 1024);
 }
 
@@ -108,7 +110,7 @@ void ScreenWriter::MoveTo(int x, int y) {
             break;
           }
           const Cell& cell = model_->At(column, row);
-          const Shape& shape = ShapeOf(cell);
+          const Shape& shape = ShapeNext(cell);
           if (!penKnown_ || !(looks_.Of(cell.attr) == pen_) || shape.acs != acsOn_) {
             rewrite.clear();
             break;
@@ -178,7 +180,7 @@ void ScreenWriter::Put(int x, int y, const Cell& cell) {
   // Without xenl, writing the bottom-right cell scrolls the screen: only with the margins off.
   if (corner && caps_.am && !caps_.xenl && (caps_.rmam.empty() || caps_.smam.empty())) return;
   MoveTo(x, y);
-  const Shape& shape = ShapeOf(cell);
+  const Shape& shape = ShapeNext(cell);
   SetPen(looks_.Of(cell.attr), shape.acs);
   const bool marginsOff = corner && caps_.am && !caps_.xenl;
   if (marginsOff) out_ += caps_.rmam;
@@ -202,11 +204,80 @@ void ScreenWriter::PutText(int y, std::string_view text) {
   }
 }
 
+// A run of equal cells from (x, y): what repeating its glyph would send, and how many cells that covers
+// (0: it cannot). The repeat stops two columns short of the right margin: libvterm 0.1.4 loses track of the
+// cursor after a repeat that ends next to the last column.
+ScreenWriter::Shortcut ScreenWriter::Repeat(int x, const Cell& cell, int count) const {
+  const Shape* one = looks_.OneByteShapeOf(cell.ch);
+  count = std::min(count, columns_ - 2 - x);
+  if (!repeats_ || one == nullptr || count < 2) return {};
+  Shortcut r;
+  r.cells = count;
+  r.bytes = one->Bytes();
+  r.bytes += "\x1b[";
+  r.bytes += std::to_string(count - 1);
+  r.bytes += 'b';
+  r.acs = one->acs;
+  r.movesCursor = true;
+  r.cost = r.bytes.size() + (one->acs != acsOn_ ? caps_.smacs.size() + caps_.rmacs.size() : 0);
+  return r;
+}
+
+// A run of blank cells from (x, y): what erasing them with ech and moving past them would send. Erased
+// cells take the current background only where the terminal says so (bce), and no other rendition, so
+// only plain blanks qualify.
+ScreenWriter::Shortcut ScreenWriter::Erase(int x, const Cell& cell, int count) const {
+  const Look& look = looks_.Of(cell.attr);
+  const Shape& shape = ShapeOf(cell);
+  if (caps_.ech.empty() || shape.Bytes() != " " || look.bold || look.blink || look.reverse ||
+      (look.bg >= 0 && !caps_.bce))
+    return {};
+  Shortcut e;
+  e.cells = count;
+  e.bytes = WithParameter(caps_.ech, count);  // the cursor stays where it is
+  e.acs = acsOn_;
+  const std::string past = x + count < columns_ ? WithParameter(caps_.cuf, count) : std::string();
+  e.cost = e.bytes.size() + past.size();
+  return e;
+}
+
+// count equal cells from (x, y): repeated, erased or one by one, whichever is shortest.
+void ScreenWriter::PutRun(int x, int y, const Cell& cell, int count) {
+  const std::size_t glyph = ShapeOf(cell).length;
+  auto total = [&](const Shortcut& s) { return s.cost + static_cast<std::size_t>(count - s.cells) * glyph; };
+  Shortcut best;
+  best.cost = static_cast<std::size_t>(count) * glyph;
+  if (count >= 2) {
+    for (Shortcut s : {Repeat(x, cell, count), Erase(x, cell, count)})
+      if (s.cells > 0 && total(s) < best.cost) best = std::move(s), best.cost = total(best);
+  }
+  if (best.cells > 0) {
+    MoveTo(x, y);
+    SetPen(looks_.Of(cell.attr), best.acs);
+    out_ += best.bytes;
+    if (best.movesCursor) x_ = x + best.cells;
+  }
+  for (int i = best.cells; i < count; ++i) Put(x + i, y, cell);
+}
+
+// The changed cells row by row, each run of equal ones at once.
 void ScreenWriter::DrawCells() {
-  for (int row = 1; row <= kRows; ++row)
-    for (int column = 1; column <= kColumns; ++column)
-      if (repaintAll_ || !(model_->At(column, row) == shown_.At(column, row)))
-        Put(originColumn_ + column - 1, originRow_ + row - 1, model_->At(column, row));
+  auto changed = [&](int column, int row) {
+    return repaintAll_ || !(model_->At(column, row) == shown_.At(column, row));
+  };
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns;) {
+      if (!changed(column, row)) {
+        ++column;
+        continue;
+      }
+      const Cell& cell = model_->At(column, row);
+      int end = column + 1;
+      while (end <= kColumns && model_->At(end, row) == cell && changed(end, row)) ++end;
+      PutRun(originColumn_ + column - 1, originRow_ + row - 1, cell, end - column);
+      column = end;
+    }
+  }
   shown_ = *model_;
 }
 

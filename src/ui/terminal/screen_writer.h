@@ -54,12 +54,29 @@ class ScreenWriter {
   void MoveTo(int x, int y);
   void SetPen(const Look& look, bool acs);
   void Put(int x, int y, const Cell& cell);
+  // A shorter way to draw a run of equal cells.
+  struct Shortcut {
+    int cells = 0;  // how many of the run it draws
+    std::string bytes;
+    bool acs = false;          // in the line-drawing set
+    bool movesCursor = false;  // past the cells, as writing them would (a repeat; an erase does not)
+    std::size_t cost = 0;      // the bytes and any switch into the set and out again
+  };
+  Shortcut Repeat(int x, const Cell& cell, int count) const;
+  Shortcut Erase(int x, const Cell& cell, int count) const;
+  void PutRun(int x, int y, const Cell& cell, int count);
   void PutText(int y, std::string_view text);
   void DrawCells();
   const Shape& ShapeOf(const Cell& cell) const { return looks_.ShapeOf(cell.ch); }
+  // The cell's glyph as drawn next: from the line-drawing set while that is on and has it, else its shape.
+  const Shape& ShapeNext(const Cell& cell) const {
+    const Shape* one = acsOn_ ? looks_.OneByteShapeOf(cell.ch) : nullptr;
+    return one != nullptr && one->acs ? *one : ShapeOf(cell);
+  }
 
   Capabilities caps_;
   Looks looks_;
+  bool repeats_ = false;  // rep is ECMA-48's REP: a character, then CSI count-1 b
   int columns_ = 0;
   int lines_ = 0;
   int originColumn_ = 0;

@@ -76,10 +76,11 @@ TEST(ScreenWriter, MainMenuHighlightMove) {
 
 // With automatic margins and xenl the last cell is written as any other; without xenl it would scroll the
 // screen, so it goes out with the margins off, or not at all where the margins cannot be turned off.
+// (Where the blank first screen's rows were erased with ech, the cursor stayed at the last row's start.)
 TEST(ScreenWriter, BottomRightCell) {
   const BytesCase cases[] = {
-      {"xterm-256color", "\033[25;80H\033[97;44mX"}, {"xterm", "\033[25;80H\033[1;44mX"},
-      {"linux", "\033[25;80H\033[1;44mX"},           {"vt100", "\033[25;80H\033[1;7mX"},
+      {"xterm-256color", "\033[79C\033[97;44mX"}, {"xterm", "\033[79C\033[1;44mX"},
+      {"linux", "\033[79C\033[1;44mX"},           {"vt100", "\033[25;80H\033[1;7mX"},
       {"xterm-mono", "\033[25;80H\033[1;7mX"},
   };
   Screen corner;
@@ -93,7 +94,7 @@ TEST(ScreenWriter, BottomRightCell) {
   ScreenWriter margins(noXenl, true);
   margins.Resize(80, 25);
   margins.Present(Screen{});
-  ExpectBytes({"linux without xenl", "\033[25;80H\033[1;44m\033[?7lX\033[?7h"},
+  ExpectBytes({"linux without xenl", "\033[79C\033[1;44m\033[?7lX\033[?7h"},
               std::string(margins.Present(corner)));
   noXenl.rmam.clear();
   ScreenWriter stuck(noXenl, true);
@@ -217,6 +218,52 @@ TEST(ScreenWriter, LeavingTheScreen) {
     t.Next(Screen{});
     ExpectBytes({c.type, c.forGood}, std::string(t.writer.Leave(true)));
     ExpectBytes({c.type, c.handBack}, t.writer.HandBackBytes());
+  }
+}
+
+// Runs of equal cells: one glyph and a repeat (rep) where the terminal has it, only for a glyph of one byte
+// (tmux 3.3a repeats nothing after a character of several bytes) and never into the last two columns
+// (libvterm 0.1.4 misplaces what follows a repeat that ends next to the last column); blanks erased (ech)
+// where that and the move past them are shorter. Each case ends with one more cell, "E", after the run.
+TEST(ScreenWriter, RepeatsAndErases) {
+  struct RunCase {
+    std::string_view what;
+    std::string_view type;
+    bool utf8;
+    int row, first, last;
+    std::uint8_t ch, attr;
+    std::string_view want;
+  };
+  const RunCase cases[] = {
+      // The shaded background: with UTF-8 too from the line-drawing set, whose board is the same glyph.
+      {"30 shaded cells", "xterm-256color", true, 5, 10, 39, 0xB1, 0x1F,
+       "\033[5;10H\033[97;44m\033(0a\033[29b\033[37;40m\033(BE"},
+      {"a shaded row: the last two cells as they are", "xterm-256color", true, 6, 1, 80, 0xB1, 0x1F,
+       "\033[6d\033[97;44m\033(0a\033[77baa\033[7;1H\033[37;40m\033(BE"},
+      {"three shaded cells: shorter as they are", "xterm-256color", true, 9, 10, 12, 0xB1, 0x1F,
+       "\033[9;10H\033[97;44m\342\226\222\342\226\222\342\226\222\033[37;40mE"},
+      {"a light shade has no line-drawing form", "xterm-256color", true, 9, 10, 15, 0xB0, 0x1F,
+       "\033[9;10H\033[97;44m\342\226\221\342\226\221\342\226\221\342\226\221\342\226\221\342\226\221"
+       "\033[37;40mE"},
+      {"40 blanks", "xterm-256color", true, 7, 21, 60, ' ', 0x17, "\033[7;21H\033[44m \033[39b\033[40mE"},
+      {"blanks to the margin: erased", "xterm-256color", true, 10, 41, 80, ' ', 0x17,
+       "\033[10;41H\033[44m\033[40X\015\012\033[40mE"},
+      {"a row of letters", "xterm", false, 8, 1, 80, 'x', 0x17,
+       "\033[8d\033[44mx\033[77bxx\033[9;1H\033[40mE"},
+      {"shaded, without UTF-8", "xterm", false, 5, 10, 39, 0xB1, 0x1F,
+       "\033[5;10H\033[1;44m\033(0a\033[29b\033(B\033[m\033[37;40mE"},
+      {"no rep on the console: blanks erased and passed", "linux", true, 7, 21, 60, ' ', 0x17,
+       "\033[7;21H\033[44m\033[40X\033[40C\033[40mE"},
+      {"vt100 has neither: each cell as it is", "vt100", true, 7, 21, 30, ' ', 0x17,
+       "\033[7;21H\033[7m          \033[m\017E"},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shown t(terminal_types::Named(c.type).entries, c.utf8, Screen{});
+    Screen s;
+    for (int column = c.first; column <= c.last; ++column) s.Put(column, c.row, c.ch, c.attr);
+    s.Put(c.last == 80 ? 1 : c.last + 1, c.last == 80 ? c.row + 1 : c.row, 'E', Attr(7, 0));
+    ExpectBytes({c.type, c.want}, t.Next(s));
   }
 }
 

@@ -77,8 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MergeIntoAutoexec();
   if (keys.PendingEvents() != 0 || ui::OpenWindowCount() != 0) std::abort();
 
-  const std::string expected = std::string(old.substr(0, LogicalEnd(old))) +
-                               "REM Placed here by Tavrin!\r\n" + "PROMPT " + prompt + "\r\n";
+  // A last line without its line end is ended first; the PROMPT line is the prompt as DOS is to read it.
+  const std::string kept(old.substr(0, LogicalEnd(old)));
+  const bool openLastLine = !kept.empty() && kept.back() != '\n' && kept.back() != '\r';
+  const std::string expected =
+      kept + (openLastLine ? "\r\n" : "") + "REM Placed here by Tavrin!\r\n" + PromptLine(prompt) + "\r\n";
   if (ReadBytes(name) != expected) std::abort();
   // The merge never makes a file of its own.
   if (std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()) != 1)

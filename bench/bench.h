@@ -49,11 +49,7 @@ class EndlessKeys : public ui::HeadlessBackend {
  public:
   explicit EndlessKeys(std::uint8_t key) : key_(key) {}
   void Present(const ui::Screen&) override { ++presents; }
-  ui::InputEvent NextEvent() override {
-    ui::InputEvent e;
-    e.code = key_;
-    return e;
-  }
+  ui::InputEvent NextEvent() override { return ui::CharEvent(key_); }
   bool BreakPending() override { return false; }
 
  private:

@@ -32,24 +32,14 @@ class ScriptedKeys : public ui::HeadlessBackend {
   std::size_t next_ = 0;
 };
 
-ui::InputEvent Char(std::uint8_t code) {
-  ui::InputEvent e;
-  e.code = code;
-  return e;
-}
-
-ui::InputEvent Extended(std::uint8_t scanCode) {
-  ui::InputEvent e;
-  e.type = ui::InputEvent::Type::Extended;
-  e.scan = scanCode;
-  return e;
-}
+using ui::CharEvent;
+using ui::ScanEvent;
 
 // 99 highlight moves down and up a menu of nine items, then Enter.
 std::vector<ui::InputEvent> MenuScript() {
   std::vector<ui::InputEvent> s;
-  for (int i = 0; i < 99; ++i) s.push_back(Extended(i % 20 < 12 ? ui::scan::kDown : ui::scan::kUp));
-  s.push_back(Char(ui::key::kEnter));
+  for (int i = 0; i < 99; ++i) s.push_back(ScanEvent(i % 20 < 12 ? ui::scan::kDown : ui::scan::kUp));
+  s.push_back(CharEvent(ui::key::kEnter));
   return s;
 }
 
@@ -57,17 +47,18 @@ std::vector<ui::InputEvent> MenuScript() {
 std::vector<ui::InputEvent> FieldScript() {
   std::vector<ui::InputEvent> s;
   for (int round = 0; round < 3; ++round) {
-    for (char c : std::string("The quick brown fox jumps")) s.push_back(Char(static_cast<std::uint8_t>(c)));
-    s.push_back(Extended(ui::scan::kHome));
-    for (int i = 0; i < 4; ++i) s.push_back(Extended(ui::scan::kRight));
-    s.push_back(Extended(ui::scan::kDel));
-    s.push_back(Extended(ui::scan::kIns));
-    s.push_back(Char('Q'));
-    s.push_back(Extended(ui::scan::kEnd));
-    for (int i = 0; i < 3; ++i) s.push_back(Char(ui::key::kBackspace));
-    s.push_back(Extended(ui::scan::kAltD));
+    for (char c : std::string("The quick brown fox jumps"))
+      s.push_back(CharEvent(static_cast<std::uint8_t>(c)));
+    s.push_back(ScanEvent(ui::scan::kHome));
+    for (int i = 0; i < 4; ++i) s.push_back(ScanEvent(ui::scan::kRight));
+    s.push_back(ScanEvent(ui::scan::kDel));
+    s.push_back(ScanEvent(ui::scan::kIns));
+    s.push_back(CharEvent('Q'));
+    s.push_back(ScanEvent(ui::scan::kEnd));
+    for (int i = 0; i < 3; ++i) s.push_back(CharEvent(ui::key::kBackspace));
+    s.push_back(ScanEvent(ui::scan::kAltD));
   }
-  s.push_back(Char(ui::key::kEnter));
+  s.push_back(CharEvent(ui::key::kEnter));
   return s;
 }
 
@@ -104,7 +95,7 @@ void FieldKeys(benchmark::State& state) {
 }
 
 void FullRepaint(benchmark::State& state) {
-  ScriptedKeys keys({Char(' ')});
+  ScriptedKeys keys({CharEvent(' ')});
   ui::StartToolkit(keys);
   int colour = 0;
   for (auto _ : state) {

@@ -373,7 +373,7 @@ std::string Emulator::Compare(const ui::Screen& model) const {
   int count = 0;
   for (int row = 1; row <= ui::kRows; ++row)
     for (int column = 1; column <= ui::kColumns; ++column) {
-      const e2e::TermCell want = e2e::Expected(model.At(column, row));
+      const e2e::TermCell want = e2e::Shown(model.At(column, row));
       const e2e::TermCell got = CellAt(column, row);
       if (want == got) continue;
       if (++count <= 4)

@@ -33,16 +33,11 @@ struct Step {
 };
 
 Step Char(std::uint8_t code) {
-  ui::InputEvent e;
-  e.code = code;
-  return {std::string(1, static_cast<char>(code)), e};
+  return {std::string(1, static_cast<char>(code)), ui::CharEvent(code)};
 }
 
 Step Extended(std::string_view bytes, std::uint8_t scanCode) {
-  ui::InputEvent e;
-  e.type = ui::InputEvent::Type::Extended;
-  e.scan = scanCode;
-  return {std::string(bytes), e};
+  return {std::string(bytes), ui::ScanEvent(scanCode)};
 }
 
 Step Down() {
@@ -216,22 +211,46 @@ std::size_t MoveBytes(const TermState& t, int column, int row) {
   return best;
 }
 
+// The bytes for a run of count equal cells from the column on: each glyph, or one glyph of one byte and a
+// repeat (CSI n b) up to column 78 (the shaded board from the line-drawing set, switched in and out), or for
+// plain blanks an erase (CSI n X) and the move past it, whichever is least.
+std::size_t RunBytes(const e2e::TermCell& cell, int column, int count) {
+  const std::size_t glyph = Utf8Length(cell.glyph);
+  std::size_t best = glyph * static_cast<std::size_t>(count);
+  const bool board = cell.glyph == U'\u2592';
+  const int repeated = std::min(count, ui::kColumns - 2 - column + 1);
+  if ((glyph == 1 || board) && repeated >= 2)
+    best = std::min(best, 1 + 3 + Digits(repeated - 1) + (board ? 6 : 0) +
+                              glyph * static_cast<std::size_t>(count - repeated));
+  if (cell.glyph == U' ' && !cell.bold && !cell.reverse && !cell.blink && count >= 2)
+    best = std::min(best, 3 + Digits(count) + (column + count <= ui::kColumns ? 3 + Digits(count) : 0));
+  return best;
+}
+
 // Bytes to take the terminal from what it shows to the frame, and the terminal updated.
 std::size_t MinimalBytes(TermState& t, const ui::Screen& frame) {
   std::size_t bytes = 0;
   if (t.cursorVisible) bytes += 6, t.cursorVisible = false;  // hidden while drawing
+  auto at = [&](int column, int row) -> e2e::TermCell& {
+    return t.cells[static_cast<std::size_t>((row - 1) * ui::kColumns + column - 1)];
+  };
   for (int row = 1; row <= ui::kRows; ++row) {
-    for (int column = 1; column <= ui::kColumns; ++column) {
-      const e2e::TermCell want = e2e::Expected(frame.At(column, row));
-      e2e::TermCell& have = t.cells[static_cast<std::size_t>((row - 1) * ui::kColumns + column - 1)];
-      if (have == want) continue;
+    for (int column = 1; column <= ui::kColumns;) {
+      const e2e::TermCell want = e2e::Shown(frame.At(column, row));
+      if (at(column, row) == want) {
+        ++column;
+        continue;
+      }
+      int end = column + 1;
+      while (end <= ui::kColumns && e2e::Shown(frame.At(end, row)) == want && !(at(end, row) == want)) ++end;
       bytes += MoveBytes(t, column, row);
       bytes += SgrBytes(t.pen, want);
-      bytes += Utf8Length(want.glyph);
+      bytes += RunBytes(want, column, end - column);
       t.pen = want;
-      have = want;
-      t.column = column + 1;
+      for (int c = column; c < end; ++c) at(c, row) = want;
+      t.column = end;
       t.row = row;
+      column = end;
     }
   }
   const ui::Cursor& c = frame.cursor;

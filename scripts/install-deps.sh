@@ -6,7 +6,7 @@ set -euo pipefail
 need=(cmake make g++ pkg-config libncurses-dev)
 case "${1:-build}" in
   build) ;;
-  test) need+=(libgtest-dev libgmock-dev libvterm-dev clang libclang-rt-14-dev) ;;
+  test) need+=(libgtest-dev libgmock-dev libvterm-dev clang libclang-rt-14-dev tmux) ;;
   # The peers of the terminal rows: dialog and whiptail menus, less paging (more comes with util-linux).
   bench) need+=(libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev dialog whiptail less) ;;
   # The Debian package: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), file (CPack finds the binaries with

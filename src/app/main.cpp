@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "app/main_menu.h"
 #include "runtime/halt.h"
-#include "ui/terminal_backend.h"
+#include "ui/terminal/terminal_backend.h"
 #include "ui/toolkit.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/palette.h"
+
 namespace {
 
 constexpr std::uint8_t kEscape = 27;
@@ -25,9 +27,6 @@ constexpr std::size_t kBatchLineBytes = 127;
 constexpr std::string_view kDirectory = "C:\\";
 constexpr std::string_view kDrive = "C";
 constexpr std::string_view kVersion = "MS-DOS Version 6.22";
-
-// ANSI colour numbers 0 to 7 as PC colours.
-constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A batch file hands its command the line with %% read as %; a lone % at the end of the line is dropped.
 std::string AsReadFromBatchLine(std::string_view line) {
@@ -173,9 +172,9 @@ class Console {
 
   void Apply(int param) {
     if (param >= 30 && param <= 37) {
-      foreground_ = (foreground_ & 8) | kAnsiToPc[param - 30];
+      foreground_ = (foreground_ & 8) | ui::PcColour(param - 30);
     } else if (param >= 40 && param <= 47) {
-      background_ = kAnsiToPc[param - 40];
+      background_ = ui::PcColour(param - 40);
     } else {
       switch (param) {
         case 0:

@@ -5,19 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/write_all.h"
+
 namespace rt {
 namespace {
 
 ShutdownHook shutdownHook = nullptr;
-
-void WriteAll(const char* text, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(STDOUT_FILENO, text, length);
-    if (n <= 0) return;
-    text += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
 
 }  // namespace
 
@@ -39,7 +32,7 @@ void ExitProgram(int code) {
 
 void CtrlBreak() {
   RunShutdownHook();
-  WriteAll("^C\r\n", 4);
+  WriteAll(STDOUT_FILENO, "^C\r\n", 4);
   std::_Exit(255);
 }
 
@@ -48,7 +41,7 @@ void RunTimeError(int number, std::uint16_t segment, std::uint16_t offset) {
   char line[64];
   int length =
       std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", number, segment, offset);
-  if (length > 0) WriteAll(line, static_cast<std::size_t>(length));
+  if (length > 0) WriteAll(STDOUT_FILENO, line, static_cast<std::size_t>(length));
   std::_Exit(number & 255);
 }
 

@@ -26,6 +26,32 @@ struct InputEvent {
   MouseButton button = MouseButton::None;
 };
 
+inline InputEvent CharEvent(std::uint8_t code) {
+  InputEvent e;
+  e.type = InputEvent::Type::Char;
+  e.code = code;
+  return e;
+}
+inline InputEvent ScanEvent(std::uint8_t scan) {
+  InputEvent e;
+  e.type = InputEvent::Type::Extended;
+  e.scan = scan;
+  return e;
+}
+inline InputEvent MouseEvent(int column, int row, MouseButton button) {
+  InputEvent e;
+  e.type = InputEvent::Type::Mouse;
+  e.column = column;
+  e.row = row;
+  e.button = button;
+  return e;
+}
+inline InputEvent BreakEvent() {
+  InputEvent e;
+  e.type = InputEvent::Type::Break;
+  return e;
+}
+
 class Backend {
  public:
   virtual ~Backend() = default;

@@ -7,32 +7,19 @@ void HeadlessBackend::Type(std::string_view keys) {
 }
 
 void HeadlessBackend::Key(std::uint8_t code) {
-  InputEvent e;
-  e.type = InputEvent::Type::Char;
-  e.code = code;
-  events_.push_back(e);
+  events_.push_back(CharEvent(code));
 }
 
 void HeadlessBackend::Extended(std::uint8_t scanCode) {
-  InputEvent e;
-  e.type = InputEvent::Type::Extended;
-  e.scan = scanCode;
-  events_.push_back(e);
+  events_.push_back(ScanEvent(scanCode));
 }
 
 void HeadlessBackend::Mouse(int column, int row, MouseButton button) {
-  InputEvent e;
-  e.type = InputEvent::Type::Mouse;
-  e.column = column;
-  e.row = row;
-  e.button = button;
-  events_.push_back(e);
+  events_.push_back(MouseEvent(column, row, button));
 }
 
 void HeadlessBackend::Break() {
-  InputEvent e;
-  e.type = InputEvent::Type::Break;
-  events_.push_back(e);
+  events_.push_back(BreakEvent());
 }
 
 void HeadlessBackend::Present(const Screen& screen) {

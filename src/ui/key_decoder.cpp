@@ -4,45 +4,14 @@
 #include <array>
 
 #include "ui/cp437.h"
+#include "ui/keyboard.h"
 
 namespace ui {
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
 
-// DOS scan codes of the keys without a character.
-constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                       kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF6 = 64, kF11 = 133, kF12 = 134,
-                       kShiftTab = 15;
-
-InputEvent CharEvent(std::uint8_t code) {
-  InputEvent e;
-  e.type = InputEvent::Type::Char;
-  e.code = code;
-  return e;
-}
-
-InputEvent ScanEvent(std::uint8_t scan) {
-  InputEvent e;
-  e.type = InputEvent::Type::Extended;
-  e.scan = scan;
-  return e;
-}
-
-InputEvent MouseEvent(int column, int row, MouseButton button) {
-  InputEvent e;
-  e.type = InputEvent::Type::Mouse;
-  e.column = column;
-  e.row = row;
-  e.button = button;
-  return e;
-}
-
-InputEvent BreakEvent() {
-  InputEvent e;
-  e.type = InputEvent::Type::Break;
-  return e;
-}
+using namespace scan;
 
 // What the bytes at the front of the buffer are.
 struct Step {

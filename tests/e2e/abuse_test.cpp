@@ -3,6 +3,7 @@
 // without colours and a locale without UTF-8. Each case ends with the terminal handed back: its modes as
 // before, the normal screen with the user's text, the cursor visible.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -52,9 +53,7 @@ AssertionResult ReachTitleScreen(PtySession& s) {
 }
 
 AssertionResult ReachMainMenu(PtySession& s) {
-  if (auto r = ReachTitleScreen(s); !r) return r;
-  s.Send(" ");
-  if (s.WaitFor([&] { return MainMenuShown(s); })) return AssertionSuccess();
+  if (e2e::EnterMainMenu(s)) return AssertionSuccess();
   return AssertionFailure() << "no main menu:\n" << s.ScreenText();
 }
 
@@ -249,9 +248,57 @@ TEST_F(AbuseTest, Vt100WithoutColoursShowsTheMonochromeMenuWithAVisibleHighlight
   const auto status = s.WaitForExit();
   ASSERT_TRUE(status.has_value()) << s.ScreenText();
   EXPECT_EQ(status->code, 0);
-  // A vt100 has no alternate screen: the user's old lines cannot come back.
+  // A vt100 has no alternate screen: the user's old lines cannot come back, the screen is left blank.
   ExpectHandedBack(s, false);
-  EXPECT_EQ(s.CursorRow(), 25) << "the shell goes on below the program's last picture";
+  EXPECT_EQ(s.ScreenText(), e2e::PtySession::BlankScreenText(80, 25));
+  EXPECT_EQ(s.CursorRow(), 1);
+  EXPECT_EQ(s.CursorColumn(), 1);
+}
+
+// Without an alternate screen (vt100, linux) the user's old screen cannot come back: every way out leaves a
+// blank screen with the cursor at the top, where "^C" or the run-time error line then stands.
+TEST_F(AbuseTest, WithoutAnAlternateScreenEveryExitLeavesABlankScreen) {
+  ASSERT_EQ(::symlink("/dev/full", (dir.path + "/FULL.BAT").c_str()), 0);
+  const struct {
+    const char* name;
+    int code;
+    std::string line;  // on row 1 afterwards
+    std::function<void(PtySession&)> act;
+  } exits[] = {
+      {"quit", 0, "", [](PtySession& s) { s.Send("5"); }},
+      {"Ctrl-C", 255, "^C", [](PtySession& s) { s.Send(keys::kCtrlC); }},
+      {"SIGTERM", 128 + SIGTERM, "", [](PtySession& s) { s.Signal(SIGTERM); }},
+      {"SIGHUP", 128 + SIGHUP, "", [](PtySession& s) { s.Signal(SIGHUP); }},
+      {"a run-time error", 101, "Runtime error 101 at 1000:0400.",
+       [](PtySession& s) {
+         // A prompt, then saved to a batch file on a full disk.
+         ASSERT_TRUE(SendAndWaitFor(s, "1", kComposerTitle));
+         ASSERT_TRUE(SendAndWaitFor(s, "E", "C:\\"));
+         ASSERT_TRUE(SendAndWaitFor(s, "N", kMainMenuTitle));
+         ASSERT_TRUE(SendAndWaitFor(s, "2", "Filename for Tavrin! file (.BAT)"));
+         ASSERT_TRUE(SendAndWaitFor(s, "FULL\r", "File Exists. Replace It?"));  // the link's name
+         s.Send("Y");
+       }},
+  };
+  for (const char* term : {"vt100", "linux"})
+    for (const auto& exit : exits) {
+      SCOPED_TRACE(std::string(term) + ", " + exit.name);
+      SessionOptions o = Options();
+      o.term = term;
+      PtySession s(o);
+      ASSERT_TRUE(ReachMainMenu(s));
+      exit.act(s);
+      const auto status = s.WaitForExit();
+      ASSERT_TRUE(status.has_value()) << s.ScreenText();
+      EXPECT_TRUE(status->exited);
+      EXPECT_EQ(status->code, exit.code);
+      ExpectHandedBack(s, false);
+      std::string want = e2e::PtySession::BlankScreenText(80, 25);
+      want.replace(1, exit.line.size(), exit.line);  // after the first line end
+      EXPECT_EQ(s.ScreenText(), want);
+      EXPECT_EQ(s.CursorRow(), exit.line.empty() ? 1 : 2);
+      EXPECT_EQ(s.CursorColumn(), 1);
+    }
 }
 
 TEST_F(AbuseTest, WithoutUtf8TheFrameAndMenuUseLineDrawingAndAsciiStandIns) {

@@ -1,4 +1,5 @@
-// Draws known cells through the toolkit and the terminal backend, then shows every key code it reads on
+// Draws known cells through the toolkit and the terminal backend (every colour, every byte, frames, long
+// runs of one cell), then shows every key code it reads on
 // row 20 ("keys: 27 0 32"). With a path argument it writes the cell model there before each key wait: the
 // 80x25 cells as byte and attribute pairs, then the cursor's column, row, shape and visibility. "q" quits.
 #include <cstdio>
@@ -8,7 +9,7 @@
 #include "runtime/halt.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/terminal_backend.h"
+#include "ui/terminal/terminal_backend.h"
 #include "ui/toolkit.h"
 #include "ui/windows.h"
 
@@ -51,6 +52,10 @@ void Draw() {
   OpenWindow(69, 2, 78, 6, 0, 7, 4);
   OpenWindow(40, 9, 60, 14, 7, 1, 5);
   OpenWindow(66, 9, 76, 14, 12, 3, 9);
+  // Runs for the terminal's shortcuts: shaded rows across the whole width (a repeat), blanks in colour
+  // to the right margin (an erase or a repeat).
+  FillArea(1, 16, 80, 17, 15, 1, 0xB1);
+  FillArea(41, 18, 80, 18, 7, 1, ' ');
   WriteAtPos(1, 20, 7, 0, "keys:");
   ui::Cursor& cursor = ui::TheScreen().cursor;
   cursor.column = 10;

@@ -9,10 +9,10 @@
 
 namespace {
 
+// fg and bg are xterm-256color's palette indices.
 ::testing::AssertionResult CellIs(const e2e::PtySession& s, int column, int row, char32_t glyph, int fg,
                                   int bg) {
-  e2e::TermCell want = e2e::Expected(ui::Cell{' ', ui::Attr(fg, bg)});
-  want.glyph = glyph;
+  const e2e::TermCell want{.glyph = glyph, .fg = fg, .bg = bg};
   const e2e::TermCell got = s.CellAt(column, row);
   if (got == want) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "column " << column << " row " << row << ": got "
@@ -29,7 +29,7 @@ TEST(ComposerEndToEnd, PromptWithAColourAndAMessageIsPreviewedAndSaved) {
   s.Send("1");
   ASSERT_TRUE(s.WaitForText(30, 4, "Configure DOS Prompt")) << s.ScreenText();
   EXPECT_TRUE(s.WaitForText(19, 25, "Choose Items In Order That They Will Appear")) << s.ScreenText();
-  EXPECT_TRUE(CellIs(s, 19, 25, U'C', 15, 4));
+  EXPECT_TRUE(CellIs(s, 19, 25, U'C', 15, 1));  // white on red
 
   // The current drive and directory, then the colour chooser with Cyan.
   s.Send("E");
@@ -50,11 +50,11 @@ TEST(ComposerEndToEnd, PromptWithAColourAndAMessageIsPreviewedAndSaved) {
   ASSERT_TRUE(s.WaitForText(30, 4, "Configure DOS Prompt")) << s.ScreenText();
   // The frame is back on row 25 and the preview shows the message in cyan.
   EXPECT_TRUE(s.WaitForText(1, 24, "C:\\ Hi>there \u25C4\u2518")) << s.ScreenText();
-  EXPECT_TRUE(CellIs(s, 1, 25, U'\u2592', 15, 1));
-  EXPECT_TRUE(CellIs(s, 1, 24, U'C', 7, 0));
-  EXPECT_TRUE(CellIs(s, 5, 24, U'H', 3, 0));
-  EXPECT_TRUE(CellIs(s, 12, 24, U'e', 3, 0));
-  EXPECT_TRUE(CellIs(s, 14, 24, U'\u25C4', 8, 0));
+  EXPECT_TRUE(CellIs(s, 1, 25, U'\u2592', 15, 4));  // white on blue
+  EXPECT_TRUE(CellIs(s, 1, 24, U'C', 7, 0));        // light grey on black
+  EXPECT_TRUE(CellIs(s, 5, 24, U'H', 6, 0));        // cyan
+  EXPECT_TRUE(CellIs(s, 12, 24, U'e', 6, 0));
+  EXPECT_TRUE(CellIs(s, 14, 24, U'\u25C4', 8, 0));  // dark grey
 
   // Configuration Complete: back in the main menu with the preview.
   s.Send("N");

@@ -24,18 +24,6 @@ class ProgramTest : public ::testing::Test {
     return o;
   }
 
-  // Past the title screen to the main menu.
-  void ReachMainMenu(PtySession& s, int left = 0, int top = 0) {
-    ASSERT_TRUE(s.Started()) << s.Error();
-    ASSERT_TRUE(s.WaitForText(left + 26, top + 16, "Hit Any Key To Enter Tavrin!")) << s.ScreenText();
-    s.Settle();
-    EXPECT_EQ(s.Text(top + 8, left + 28, left + 52), "Tavrin! v1.5\u00DF by Quennick");
-    EXPECT_EQ(s.CellAt(left + 1, top + 1).glyph, U'\u2591');
-    s.Send(" ");
-    ASSERT_TRUE(s.WaitForText(left + 29, top + 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
-    s.Settle();
-  }
-
   // The user's screen is back as it was and the terminal in its old modes.
   void ExpectHandedBack(const PtySession& s) {
     EXPECT_FALSE(s.AlternateScreen());
@@ -52,7 +40,12 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, StartMenuAndQuit) {
   PtySession s(Options());
-  ReachMainMenu(s);
+  ASSERT_TRUE(s.Started()) << s.Error();
+  ASSERT_TRUE(s.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) << s.ScreenText();
+  s.Settle();
+  EXPECT_EQ(s.Text(8, 28, 52), "Tavrin! v1.5\u00DF by Quennick");
+  EXPECT_EQ(s.CellAt(1, 1).glyph, U'\u2591');
+  ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
   // The frame and the menu as the program draws them.
   EXPECT_EQ(s.Text(1, 28, 52), "Tavrin! v1.5\u00DF by Quennick");
   EXPECT_EQ(s.CellAt(28, 1).fg, 14);  // light cyan on blue
@@ -79,7 +72,7 @@ TEST_F(ProgramTest, StartMenuAndQuit) {
 
 TEST_F(ProgramTest, MovingTheHighlightSendsOnlyTheChange) {
   PtySession s(Options());
-  ReachMainMenu(s);
+  ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
   s.Pump(50);
   const std::size_t before = s.BytesReceived();
   s.Send(e2e::keys::kDown);
@@ -97,7 +90,7 @@ TEST_F(ProgramTest, MovingTheHighlightSendsOnlyTheChange) {
 
 TEST_F(ProgramTest, MouseInACentredScreen) {
   PtySession s(Options(100, 29));
-  ReachMainMenu(s, 10, 2);
+  ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
   s.Send(e2e::keys::MouseMove(10 + 30, 2 + 15));  // points at item 4
   ASSERT_TRUE(s.WaitFor([&] { return s.Text(2 + 15, 10 + 24, 10 + 25) == "\u25BA4"; })) << s.ScreenText();
   s.Send(e2e::keys::LeftClick(10 + 30, 2 + 16));  // item 5
@@ -109,7 +102,7 @@ TEST_F(ProgramTest, MouseInACentredScreen) {
 
 TEST_F(ProgramTest, CtrlCAtTheMainMenu) {
   PtySession s(Options());
-  ReachMainMenu(s);
+  ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
   s.Send(e2e::keys::kCtrlC);
   const auto status = s.WaitForExit();
   ASSERT_TRUE(status.has_value()) << s.ScreenText();
@@ -126,7 +119,7 @@ TEST_F(ProgramTest, TerminateAndHangUpSignals) {
   for (int sig : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
     PtySession s(Options());
-    ReachMainMenu(s);
+    ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
     s.Signal(sig);
     const auto status = s.WaitForExit();
     ASSERT_TRUE(status.has_value()) << s.ScreenText();

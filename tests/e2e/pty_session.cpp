@@ -118,6 +118,8 @@ const VTermScreenCallbacks kScreenCallbacks = {
 };
 }  // namespace
 
+TermCell CellOf(VTermScreen* screen, int row, int column);
+
 std::string Describe(const TermCell& cell) {
   std::string s = "'";
   AppendUtf8(s, cell.glyph);
@@ -315,10 +317,14 @@ std::optional<ExitStatus> PtySession::WaitForExit(int timeoutMs) {
 }
 
 TermCell PtySession::CellAt(int column, int row) const {
+  return CellOf(screen_, row - 1, column - 1);
+}
+
+TermCell CellOf(VTermScreen* screen, int row, int column) {
   TermCell out;
   VTermScreenCell cell{};
-  VTermPos pos{row - 1, column - 1};
-  if (vterm_screen_get_cell(screen_, pos, &cell) == 0) return out;
+  VTermPos pos{row, column};
+  if (vterm_screen_get_cell(screen, pos, &cell) == 0) return out;
   out.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
   out.fg = ColourIndex(cell.fg, true);
   out.bg = ColourIndex(cell.bg, false);
@@ -338,6 +344,12 @@ std::string PtySession::Text(int row, int first, int last) const {
 std::string PtySession::ScreenText() const {
   std::string s = "\n";
   for (int row = 1; row <= rows_; ++row) s += Text(row, 1, columns_) + "\n";
+  return s;
+}
+
+std::string PtySession::BlankScreenText(int columns, int rows) {
+  std::string s = "\n";
+  for (int row = 1; row <= rows; ++row) s += std::string(static_cast<std::size_t>(columns), ' ') + "\n";
   return s;
 }
 
@@ -367,46 +379,30 @@ std::string PtySession::ModesReport() const {
   return "modes before " + ModesText(modesBefore_) + "\nmodes now    " + ModesText(ModesNow());
 }
 
-TermCell Expected(const ui::Cell& cell, Palette palette) {
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int fore = cell.attr & 15;
-  const int back = (cell.attr >> 4) & 15;
+TermCell Shown(const ui::Cell& cell, const Colours& colours) {
+  const std::size_t fore = cell.attr & 15;
+  const std::size_t back = (cell.attr >> 4) & 7;
   TermCell t;
   t.glyph = ui::cp437::ToUnicode(cell.ch);
-  t.blink = (back & 8) != 0;  // the background's high bit blinks
-  switch (palette) {
-    case Palette::k16:
-      t.fg = kAnsi[fore & 7] + (fore & 8);
-      t.bg = kAnsi[back & 7];
-      break;
-    case Palette::k8:
-      t.fg = kAnsi[fore & 7];
-      t.bg = kAnsi[back & 7];
-      t.bold = (fore & 8) != 0;
-      if (t.fg == t.bg) {
-        t.glyph = U' ';
-        t.fg = t.bg == 0 ? 7 : 0;
-        t.bold = false;
-      }
-      break;
-    case Palette::kMono:
-      t.blink = false;  // the monochrome terminal type used here has no blink capability
-      t.bold = (fore & 8) != 0;
-      t.reverse = (back & 7) != 0;
-      break;
-  }
+  t.fg = colours.fg[fore];
+  t.bold = colours.bold[fore];
+  t.bg = colours.bg[back];
+  t.reverse = colours.reverse[back];
+  t.blink = colours.blinks && (cell.attr & 0x80) != 0;
   return t;
 }
 
-std::string CompareWithModel(const PtySession& session, const ui::Screen& model, Palette palette) {
-  const int left = (session.Columns() - ui::kColumns) / 2;
-  const int top = (session.Rows() - ui::kRows) / 2;
+std::string CompareWithModel(const std::function<TermCell(int, int)>& cellAt, int columns, int rows,
+                             const ui::Screen& model, const Colours& colours, bool blanksByBackground) {
+  const int left = (columns - ui::kColumns) / 2;
+  const int top = (rows - ui::kRows) / 2;
   std::string differences;
   int count = 0;
   for (int row = 1; row <= ui::kRows; ++row) {
     for (int column = 1; column <= ui::kColumns; ++column) {
-      const TermCell want = Expected(model.At(column, row), palette);
-      const TermCell got = session.CellAt(left + column, top + row);
+      TermCell want = Shown(model.At(column, row), colours);
+      TermCell got = cellAt(left + column, top + row);
+      if (blanksByBackground && want.glyph == U' ') want.fg = got.fg;
       if (want == got) continue;
       if (++count <= 8)
         differences += "column " + std::to_string(column) + " row " + std::to_string(row) + ": want " +
@@ -415,6 +411,24 @@ std::string CompareWithModel(const PtySession& session, const ui::Screen& model,
   }
   if (count > 8) differences += std::to_string(count) + " cells differ in all\n";
   return differences;
+}
+
+std::string CompareWithModel(const PtySession& session, const ui::Screen& model, const Colours& colours) {
+  return CompareWithModel([&](int column, int row) { return session.CellAt(column, row); }, session.Columns(),
+                          session.Rows(), model, colours, false);
+}
+
+std::vector<TermCell> Emulate(std::string_view bytes, int columns, int rows) {
+  VTerm* vt = vterm_new(rows, columns);
+  vterm_set_utf8(vt, 1);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_reset(screen, 1);
+  vterm_input_write(vt, bytes.data(), bytes.size());
+  std::vector<TermCell> cells;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) cells.push_back(CellOf(screen, row, column));
+  vterm_free(vt);
+  return cells;
 }
 
 TempDir::TempDir() {
@@ -429,9 +443,17 @@ TempDir::~TempDir() {
 }
 
 bool EnterMainMenu(PtySession& session) {
-  if (!session.Started() || !session.WaitForText(26, 16, "Hit Any Key To Enter Tavrin!")) return false;
+  const int left = (session.Columns() - ui::kColumns) / 2;
+  const int top = (session.Rows() - ui::kRows) / 2;
+  if (!session.Started() || !session.WaitForText(left + 26, top + 16, "Hit Any Key To Enter Tavrin!"))
+    return false;
   session.Send(" ");
-  return session.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu");
+  const bool shown = session.WaitFor([&] {
+    return session.Text(top + 9, left + 29, left + 51) == "Tavrin! v1.5\u00DF Main Menu" &&
+           session.Text(top + 16, left + 25, left + 46) == "5 Quit - Return to DOS";
+  });
+  session.Settle();
+  return shown;
 }
 
 std::string ReadFile(const std::string& path) {

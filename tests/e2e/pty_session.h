@@ -22,6 +22,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -124,8 +125,10 @@ class PtySession {
   TermCell CellAt(int column, int row) const;
   // The glyphs of a row from column first to last, as UTF-8.
   std::string Text(int row, int first, int last) const;
-  // The whole screen as text, one line a row, for failure messages.
+  // The whole screen as text, one line a row after a first line end, for failure messages.
   std::string ScreenText() const;
+  // What ScreenText gives for a blank screen of the size.
+  static std::string BlankScreenText(int columns, int rows);
   bool AlternateScreen() const { return altScreen_; }
   bool CursorVisible() const { return cursorVisible_; }
   int CursorColumn() const;
@@ -165,17 +168,48 @@ class PtySession {
   friend struct SessionCallbacks;
 };
 
-// How the terminal backend shows a model cell, by the program's rules: PC colour n is ANSI colour
-// [0,4,2,6,1,5,3,7][n % 8]; with 16 colours 8-15 are the bright ones, with 8 they are bold; a glyph in the
-// colour of its own background is drawn blank with 8 colours (too few colour pairs); a monochrome terminal
-// shows bright as bold and a coloured background as reverse video, in its default colours.
-enum class Palette : std::uint8_t { k16, k8, kMono };
-TermCell Expected(const ui::Cell& cell, Palette palette = Palette::k16);
+// What the emulator must show for the PC's colours on a terminal type, written out per type (not derived):
+// for each foreground colour its palette index (-1: the terminal's default) and whether it is bold, for each
+// background colour its index or reverse video; the background's bit 8 is the blink bit.
+struct Colours {
+  std::array<int, 16> fg;
+  std::array<bool, 16> bold;
+  std::array<int, 8> bg;
+  std::array<bool, 8> reverse;
+  bool blinks;
+};
+// xterm-256color: the bright PC colours 8-15 are the bright palette entries.
+inline constexpr Colours kXterm256Colours = {
+    {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15}, {}, {0, 4, 2, 6, 1, 5, 3, 7}, {}, true};
+// xterm and linux, 8 colours: the bright ones are the dark ones in bold.
+inline constexpr Colours kXtermColours = {
+    {0, 4, 2, 6, 1, 5, 3, 7, 0, 4, 2, 6, 1, 5, 3, 7},
+    {false, false, false, false, false, false, false, false, true, true, true, true, true, true, true, true},
+    {0, 4, 2, 6, 1, 5, 3, 7},
+    {},
+    true};
+// xterm-mono: bright is bold, a coloured background reverse video; it has no blink.
+inline constexpr Colours kXtermMonoColours = {
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {false, false, false, false, false, false, false, false, true, true, true, true, true, true, true, true},
+    {-1, -1, -1, -1, -1, -1, -1, -1},
+    {false, true, true, true, true, true, true, true},
+    false};
+
+// A model cell as the terminal must show it: its code page 437 glyph (ui::cp437) in the table's colours.
+TermCell Shown(const ui::Cell& cell, const Colours& colours = kXterm256Colours);
 
 // Compares the model's 80x25 cells with the emulated screen (the model centred as the program places it) and
 // lists the first few differences; empty when they agree.
 std::string CompareWithModel(const PtySession& session, const ui::Screen& model,
-                             Palette palette = Palette::k16);
+                             const Colours& colours = kXterm256Colours);
+// The same for any terminal's cells (cellAt: 1-based column and row); blanksByBackground: a blank's
+// foreground does not count (tmux erases cells to its default foreground).
+std::string CompareWithModel(const std::function<TermCell(int, int)>& cellAt, int columns, int rows,
+                             const ui::Screen& model, const Colours& colours, bool blanksByBackground);
+
+// The cells libvterm shows after the bytes alone, row by row: for a screen captured from another terminal.
+std::vector<TermCell> Emulate(std::string_view bytes, int columns, int rows);
 
 // A fresh empty directory, removed with its contents at the end of the scope.
 struct TempDir {
@@ -186,8 +220,8 @@ struct TempDir {
   std::string path;
 };
 
-// Waits for the program's title screen, presses a key and waits for the main menu (the 80x25 screen at the
-// terminal's top left); false if either does not come.
+// Waits for the program's title screen, presses a key and waits until the whole main menu has arrived, from
+// its title to its last item (the 80x25 screen where the program centres it); false if either does not come.
 bool EnterMainMenu(PtySession& session);
 
 // A file's whole contents ("" when it cannot be read), and a file written with exactly these bytes.

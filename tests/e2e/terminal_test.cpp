@@ -1,8 +1,11 @@
 // The terminal backend under a real terminal emulator, through a probe program that draws known cells and
 // shows the key codes it reads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -11,7 +14,6 @@
 
 namespace {
 
-using e2e::Palette;
 using e2e::PtySession;
 using e2e::SessionOptions;
 
@@ -92,6 +94,10 @@ TEST_F(ProbeTest, TerminalShowsTheModelCellForCell) {
   const Dumped model = ReadModel(dir.path + "/model");
   ASSERT_TRUE(model.ok);
   EXPECT_EQ(e2e::CompareWithModel(s, model.screen), "");
+  // The shaded rows went out as one cell and a repeat up to two columns short of the margin, the blanks to
+  // the margin as an erase.
+  EXPECT_NE(s.Output().find("\x1b(0a\x1b[77baa"), std::string::npos);
+  EXPECT_NE(s.Output().find("\x1b[40X"), std::string::npos);
 
   // The cells that matter most, read straight off the emulator.
   EXPECT_EQ(s.CellAt(1, 14).glyph, U'\u25BA');   // 0x10
@@ -156,21 +162,75 @@ TEST_F(ProbeTest, LargerTerminalShowsTheModelCentred) {
   Quit(s);
 }
 
-TEST_F(ProbeTest, EightColourAndMonochromeTerminals) {
+// Some of the probe's cells as libvterm shows them, per terminal type, written out.
+struct ProbeCell {
+  const char* what;
+  int column;
+  int row;
+  e2e::TermCell xterm256, xterm, linux, mono;
+};
+const ProbeCell kProbeCells[] = {
+    {"blue on black", 6, 1, {U'X', 4, 0}, {U'X', 4, 0}, {U'X', 4, 0}, {U'X'}},
+    {"dark grey on black", 13, 1, {U'X', 8, 0}, {U'X', 0, 0, true}, {U'X', 0, 0, true}, {U'X', -1, -1, true}},
+    {"yellow on black", 19, 1, {U'X', 11, 0}, {U'X', 3, 0, true}, {U'X', 3, 0, true}, {U'X', -1, -1, true}},
+    {"white on red", 9, 2, {U'X', 15, 1}, {U'X', 7, 1, true}, {U'X', 7, 1, true}, {U'X', -1, -1, true, true}},
+    {"white on red, blinking",
+     17,
+     2,
+     {U'X', 15, 1, false, false, true},
+     {U'X', 7, 1, true, false, true},
+     {U'X', 7, 1, true, false, true},
+     {U'X', -1, -1, true, true}},
+    {"the menu marker, white on red",
+     1,
+     14,
+     {U'\u25BA', 15, 1},
+     {U'\u25BA', 7, 1, true},
+     {U'\u25BA', 7, 1, true},
+     {U'\u25BA', -1, -1, true, true}},
+    {"a frame corner, black on light grey",
+     69,
+     2,
+     {U'\u2552', 0, 7},
+     {U'\u2552', 0, 7},
+     {U'\u2552', 0, 7},
+     {U'\u2552', -1, -1, false, true}},
+    // Dark grey on black: with 8 colours a bold black block, dark grey where bold is bright.
+    {"the shadow",
+     39,
+     10,
+     {U'\u2588', 8, 0},
+     {U'\u2588', 0, 0, true},
+     {U'\u2588', 0, 0, true},
+     {U'\u2588', -1, -1, true}},
+};
+
+// The cells of the table, and every cell of the model in the type's colours.
+TEST_F(ProbeTest, CellsAsEachTerminalTypeShowsThem) {
   const struct {
     const char* term;
-    Palette palette;
-  } cases[] = {{"xterm", Palette::k8}, {"xterm-mono", Palette::kMono}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.term);
-    PtySession s(Options(80, 25, c.term));
+    e2e::TermCell ProbeCell::*cell;
+    const e2e::Colours& colours;
+    bool screenBack;  // linux has no alternate screen; libvterm lacks xterm-mono's (the old mode 47)
+  } types[] = {{"xterm-256color", &ProbeCell::xterm256, e2e::kXterm256Colours, true},
+               {"xterm", &ProbeCell::xterm, e2e::kXtermColours, true},
+               {"linux", &ProbeCell::linux, e2e::kXtermColours, false},
+               {"xterm-mono", &ProbeCell::mono, e2e::kXtermMonoColours, false}};
+  for (const auto& t : types) {
+    SCOPED_TRACE(t.term);
+    PtySession s(Options(80, 25, t.term));
     ASSERT_TRUE(s.Started()) << s.Error();
     ASSERT_TRUE(s.WaitForText(1, 20, kKeyRowStart)) << s.ScreenText();
     s.Settle();
+    for (const ProbeCell& c : kProbeCells) {
+      const e2e::TermCell& want = c.*t.cell;
+      const e2e::TermCell got = s.CellAt(c.column, c.row);
+      EXPECT_EQ(got, want) << c.what << ": " << e2e::Describe(got) << ", want " << e2e::Describe(want);
+    }
     const Dumped model = ReadModel(dir.path + "/model");
     ASSERT_TRUE(model.ok);
-    EXPECT_EQ(e2e::CompareWithModel(s, model.screen, c.palette), "");
-    Quit(s, c.palette != Palette::kMono);
+    EXPECT_EQ(e2e::CompareWithModel(s, model.screen, t.colours), "");
+    Quit(s, t.screenBack);
   }
 }
 
@@ -266,6 +326,32 @@ TEST_F(ProbeTest, StopAndContinueHandBackAndRepaint) {
   s.Send(e2e::keys::Alt('d'));
   ASSERT_TRUE(WaitForKeys(s, "keys: 0 32")) << s.ScreenText();
   Quit(s);
+}
+
+// The probe in tmux, told it is an xterm, and tmux's own client in the emulator: what tmux makes of the
+// repeats and erases the backend sends, as it draws them again, is the model too (tmux erases to its default
+// foreground, so blanks are compared by their background).
+TEST_F(ProbeTest, TmuxShowsTheSameCells) {
+  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const std::string socket = "tavrin-e2e-" + std::to_string(::getpid());
+  SessionOptions o = Options();
+  o.binary = "/bin/sh";
+  o.args = {"-c",
+            "exec tmux -L \"$0\" -f /dev/null new-session -x 80 -y 25 \"env TERM=xterm-256color $1 $2\" \\; "
+            "set status off",
+            socket, CELL_PROBE_BINARY, dir.path + "/model"};
+  PtySession s(o);
+  ASSERT_TRUE(s.Started()) << s.Error();
+  ASSERT_TRUE(s.WaitForText(1, 20, kKeyRowStart)) << s.ScreenText();
+  s.Settle(200);
+  const Dumped model = ReadModel(dir.path + "/model");
+  ASSERT_TRUE(model.ok);
+  EXPECT_EQ(e2e::CompareWithModel([&](int column, int row) { return s.CellAt(column, row); }, 80, 25,
+                                  model.screen, e2e::kXterm256Colours, true),
+            "")
+      << s.ScreenText();
+  std::system(("tmux -L " + socket + " kill-server").c_str());
+  s.WaitForExit();
 }
 
 }  // namespace

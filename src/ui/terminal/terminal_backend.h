@@ -19,8 +19,9 @@ namespace ui {
 //   bold, a coloured background is reverse video);
 // - each byte as its code page 437 glyph: Unicode where the locale is UTF-8, otherwise the terminal's
 //   line-drawing set and plain ASCII look-alikes.
-// SIGTERM and SIGHUP hand the terminal back and exit with 128 + the signal; SIGTSTP hands it back while the
-// program is stopped and SIGCONT shows the screen again.
+// Every way out (Shutdown, SIGTERM and SIGHUP, which exit with 128 + the signal) hands the terminal back: its
+// modes, the cursor, the user's screen; a terminal without an alternate screen is left blank with the cursor
+// at the top. SIGTSTP hands it back while the program is stopped and SIGCONT shows the screen again.
 std::unique_ptr<Backend> OpenTerminalBackend(std::string& error);
 
 }  // namespace ui

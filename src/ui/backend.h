@@ -17,6 +17,8 @@ struct InputEvent {
     Extended,  // a key without one: scan (DOS scan code)
     Mouse,     // pointer at column/row (1-based screen positions), button pressed or None for a move
     Break,     // Ctrl-Break (Ctrl-C on a terminal)
+    Paste,     // a printable character the terminal marked as pasted: code (only input fields take it)
+    Suspend,   // Ctrl-Z: the terminal's suspend key (the terminal backend acts on it itself)
   };
   Type type = Type::Char;
   std::uint8_t code = 0;
@@ -49,6 +51,17 @@ inline InputEvent MouseEvent(int column, int row, MouseButton button) {
 inline InputEvent BreakEvent() {
   InputEvent e;
   e.type = InputEvent::Type::Break;
+  return e;
+}
+inline InputEvent PasteEvent(std::uint8_t code) {
+  InputEvent e;
+  e.type = InputEvent::Type::Paste;
+  e.code = code;
+  return e;
+}
+inline InputEvent SuspendEvent() {
+  InputEvent e;
+  e.type = InputEvent::Type::Suspend;
   return e;
 }
 

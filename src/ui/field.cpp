@@ -59,7 +59,22 @@ bool ReadField(int column, int row, int maximumLength, std::string_view prompt, 
   for (;;) {
     DrawFieldText(fieldColumn, row, length, edit);
     ShowCursor(fieldColumn + std::min(static_cast<int>(pos), length - 1), row, insert);
-    const std::uint8_t code = ui::ReadKeyCode();
+    // A character typed over the one at the cursor or inserted there; false when the field is full.
+    const auto enter = [&](std::uint8_t ch) {
+      if (!insert && pos < edit.size())
+        edit[pos++] = static_cast<char>(ch);
+      else if (edit.size() < static_cast<std::size_t>(length))
+        edit.insert(pos++, 1, static_cast<char>(ch));
+      else
+        return false;
+      return true;
+    };
+    const ui::ToolkitInput in = ui::ReadToolkitInput(false, true);
+    const std::uint8_t code = in.code;
+    if (in.pasted) {
+      enter(code);  // what does not fit of a paste is dropped without a beep
+      continue;
+    }
     if (code == ui::key::kEnter) {
       text = edit;
       entered = true;
@@ -69,13 +84,7 @@ bool ReadField(int column, int row, int maximumLength, std::string_view prompt, 
     if (code == ui::key::kBackspace) {
       if (pos > 0) edit.erase(--pos, 1);
     } else if (code >= 32 && code <= 126) {
-      if (!insert && pos < edit.size()) {
-        edit[pos++] = static_cast<char>(code);
-      } else if (edit.size() < static_cast<std::size_t>(length)) {
-        edit.insert(pos++, 1, static_cast<char>(code));
-      } else {
-        Refuse();
-      }
+      if (!enter(code)) Refuse();
     } else if (code == 0) {
       switch (ui::ReadKeyCode()) {
         case ui::scan::kLeft:

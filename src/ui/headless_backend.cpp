@@ -22,6 +22,10 @@ void HeadlessBackend::Break() {
   events_.push_back(BreakEvent());
 }
 
+void HeadlessBackend::Paste(std::string_view text) {
+  for (char c : text) events_.push_back(PasteEvent(static_cast<std::uint8_t>(c)));
+}
+
 void HeadlessBackend::Present(const Screen& screen) {
   ++presents;
   lastPresented = screen;

@@ -24,6 +24,8 @@ class HeadlessBackend : public Backend {
   void Extended(std::uint8_t scan);
   void Mouse(int column, int row, MouseButton button);
   void Break();
+  // Characters as the terminal marks them pasted, one per byte.
+  void Paste(std::string_view text);
   std::size_t PendingEvents() const { return events_.size(); }
 
   void Present(const Screen& screen) override;

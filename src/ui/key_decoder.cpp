@@ -10,6 +10,9 @@ namespace ui {
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
+// What a terminal in bracketed paste mode sends around a paste.
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 using namespace scan;
 
@@ -228,7 +231,8 @@ Step ParseUtf8(std::string_view in) {
 Step ParseOne(std::string_view in) {
   const unsigned char b = ByteAt(in, 0);
   if (b == kEsc) return ParseEscape(in);
-  if (b == 3) return Emit(1, BreakEvent());  // Ctrl-C is the terminal's Ctrl-Break
+  if (b == 3) return Emit(1, BreakEvent());     // Ctrl-C is the terminal's Ctrl-Break
+  if (b == 26) return Emit(1, SuspendEvent());  // Ctrl-Z suspends, as in other full-screen programs
   if (b == '\r' || b == '\n') return Emit(1, CharEvent(13));
   if (b == 0x7F || b == 8) return Emit(1, CharEvent(8));
   if (b == 0) return Skip(1);
@@ -258,11 +262,45 @@ std::uint8_t LetterScanCode(char letter) {
   return 0;
 }
 
+std::size_t KeyDecoder::TakePasted(std::string_view in) {
+  const std::size_t end = in.find(kPasteEnd);
+  // Up to the end mark, or all but a tail that may be the start of it.
+  std::size_t take = end;
+  if (end == std::string_view::npos) {
+    std::size_t partial = std::min(in.size(), kPasteEnd.size() - 1);
+    while (partial > 0 && in.substr(in.size() - partial) != kPasteEnd.substr(0, partial)) --partial;
+    take = in.size() - partial;
+  }
+  for (const char c : in.substr(0, take)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (pasteLineEnded_) continue;
+    if (b == '\r' || b == '\n')
+      pasteLineEnded_ = true;
+    else if (b >= 0x20 && b <= 0x7E)
+      events_.push_back(PasteEvent(b));
+  }
+  if (end == std::string_view::npos) return take;
+  pasting_ = false;
+  return take + kPasteEnd.size();
+}
+
 void KeyDecoder::Decode(std::int64_t now) {
   std::size_t start = 0;
   const std::string_view all = bytes_;
   while (start < all.size()) {
     const std::string_view in = all.substr(start);
+    if (pasting_) {
+      const std::size_t taken = TakePasted(in);
+      start += taken;
+      if (pasting_) break;  // the rest of the paste is still to come
+      continue;
+    }
+    if (in.starts_with(kPasteStart)) {
+      pasting_ = true;
+      pasteLineEnded_ = false;
+      start += kPasteStart.size();
+      continue;
+    }
     Step step = ParseOne(in);
     if (step.kind == Step::NeedMore) {
       if (now - lastArrival_ < kEscapeDelayMs) break;
@@ -291,7 +329,7 @@ std::optional<InputEvent> KeyDecoder::Next(std::int64_t now) {
 
 int KeyDecoder::WaitLimit(std::int64_t now) const {
   if (!events_.empty()) return 0;
-  if (bytes_.empty()) return -1;
+  if (bytes_.empty() || pasting_) return -1;
   return static_cast<int>(std::clamp<std::int64_t>(kEscapeDelayMs - (now - lastArrival_), 0, kEscapeDelayMs));
 }
 
@@ -304,6 +342,7 @@ bool KeyDecoder::BreakWaiting(std::int64_t now) {
 void KeyDecoder::Clear() {
   bytes_.clear();
   events_.clear();
+  pasting_ = false;
 }
 
 }  // namespace ui

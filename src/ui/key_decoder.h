@@ -30,7 +30,7 @@ class KeyDecoder {
   // likes, otherwise the milliseconds left until an unfinished sequence is decided.
   int WaitLimit(std::int64_t now) const;
 
-  // True if a Ctrl-C is among the events and bytes waiting.
+  // True if a Ctrl-C is among the events and bytes waiting (one inside a paste is pasted text, and dropped).
   bool BreakWaiting(std::int64_t now);
 
   // Forgets every waiting byte and event.
@@ -39,9 +39,15 @@ class KeyDecoder {
  private:
   void Decode(std::int64_t now);
 
+  // The bytes of a bracketed paste (between ESC [ 200 ~ and ESC [ 201 ~): its printable characters up to
+  // its first line break as Paste events, the rest dropped.
+  std::size_t TakePasted(std::string_view in);
+
   std::string bytes_;  // not yet decoded: the start of a sequence still arriving
   std::int64_t lastArrival_ = 0;
   std::deque<InputEvent> events_;
+  bool pasting_ = false;         // inside a bracketed paste
+  bool pasteLineEnded_ = false;  // its first line break has come
 };
 
 }  // namespace ui

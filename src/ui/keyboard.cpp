@@ -22,7 +22,7 @@ void CheckBreak() {
   if (HasBackend() && CurrentBackend().BreakPending()) Break();
 }
 
-ToolkitInput ReadToolkitInput(bool mouse) {
+ToolkitInput ReadToolkitInput(bool mouse, bool paste) {
   if (pendingScan >= 0) {
     ToolkitInput in;
     in.code = static_cast<std::uint8_t>(pendingScan);
@@ -42,6 +42,11 @@ ToolkitInput ReadToolkitInput(bool mouse) {
         return ToolkitInput{false, 0, 0, 0, MouseButton::None};
       case InputEvent::Type::Mouse:
         if (mouse) return ToolkitInput{true, 0, event.column, event.row, event.button};
+        break;
+      case InputEvent::Type::Paste:
+        if (paste) return ToolkitInput{false, event.code, 0, 0, MouseButton::None, true};
+        break;
+      case InputEvent::Type::Suspend:
         break;
     }
   }

@@ -19,15 +19,17 @@ namespace key {
 constexpr std::uint8_t kBackspace = 8, kEnter = 13, kEsc = 27, kSpace = 32;
 }
 
-// A toolkit read: a key code under the pending rule, or a mouse event when mouse is true and one arrives.
+// A toolkit read: a key code under the pending rule, a mouse event when mouse is true and one arrives, or a
+// pasted character when paste is true (else pasted characters are dropped).
 struct ToolkitInput {
   bool isMouse = false;
   std::uint8_t code = 0;
   int column = 0;
   int row = 0;
   MouseButton button = MouseButton::None;
+  bool pasted = false;
 };
-ToolkitInput ReadToolkitInput(bool mouse);
+ToolkitInput ReadToolkitInput(bool mouse, bool paste = false);
 
 // A key code under the pending rule; mouse events are skipped.
 std::uint8_t ReadKeyCode();

@@ -182,12 +182,52 @@ TEST_F(FieldTest, ARefusedKeyBeepsAt500HertzFor50Milliseconds) {
   EXPECT_EQ(keys.lastBeepMilliseconds, 50);
 }
 
-TEST_F(FieldTest, EscShowsTheEditButKeepsTheText) {
+TEST_F(FieldTest, EscShowsTheEditButKeepsTheTextAndSaysSo) {
   Press(keys, "{Home}{Ins}Z{Esc}");
   std::string text = "abc";
-  ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text);
+  EXPECT_FALSE(ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text));
   EXPECT_TRUE(TextAt(keys.shown.back(), 42, 10, "Zabc", 0, 7));
   EXPECT_EQ(text, "abc");
+  Press(keys, "{Enter}");
+  EXPECT_TRUE(ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text));
+}
+
+// A paste enters its characters as if typed, where the cursor is and in the mode the field is in; what does
+// not fit is dropped without a beep, and the field goes on until Enter or Esc.
+TEST_F(FieldTest, APasteIsTypedIntoTheField) {
+  const struct {
+    const char* name;
+    std::string initial;
+    const char* before;  // keys before the paste
+    std::string paste;
+    const char* after;
+    std::string want;
+  } cases[] = {
+      {"into an empty field", "", "", "MYPROMPT", "{Enter}", "MYPROMPT"},
+      {"what does not fit is dropped", "", "", "MYPROMPT.BAT", "{Enter}", "MYPROMPT"},
+      {"over the text in overwrite mode", "abcdef", "{Home}", "XY", "{Enter}", "XYcdef"},
+      {"inserted in insert mode", "abcdef", "{Home}{Ins}", "XY", "{Enter}", "XYabcdef"},
+      {"Esc after it keeps the old text", "old", "", "new", "{Esc}", "old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    keys.beeps = 0;
+    Press(keys, c.before);
+    keys.Paste(c.paste);
+    Press(keys, c.after);
+    std::string text = c.initial;
+    ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text);
+    EXPECT_EQ(text, c.want);
+    EXPECT_EQ(keys.beeps, 0);
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+  }
+  // The yes/no question is no text field: a paste is not its answer.
+  keys.Paste("Y");
+  Press(keys, "{Enter}");
+  bool answer = false;
+  ReadYesNo(6, 14, "Add Carriage Return After Message? ", 2, answer);
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(keys.PendingEvents(), 0u);
 }
 
 struct YesNoCase {

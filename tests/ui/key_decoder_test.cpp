@@ -11,7 +11,7 @@ using ui::InputEvent;
 using ui::KeyDecoder;
 
 // Events written short: "c13" a character code, "x72" a scan code, "m10,5L" a mouse event (L, R or - for
-// a move), "break".
+// a move), "break", "p72" a pasted character, "suspend".
 std::string Show(const InputEvent& e) {
   switch (e.type) {
     case InputEvent::Type::Char:
@@ -25,6 +25,10 @@ std::string Show(const InputEvent& e) {
                                                    : "-");
     case InputEvent::Type::Break:
       return "break";
+    case InputEvent::Type::Paste:
+      return "p" + std::to_string(e.code);
+    case InputEvent::Type::Suspend:
+      return "suspend";
   }
   return "?";
 }
@@ -66,7 +70,36 @@ TEST(KeyDecoder, CharactersAndControlKeys) {
        "b",
        {"c97", "break", "c98"}},
       {"NUL is dropped", std::string("\0x", 2), {"c120"}},
+      {"Ctrl-Z suspends", "a\x1a", {"c97", "suspend"}},
   });
+}
+
+// A bracketed paste gives its printable characters up to its first line break; the rest of it is dropped,
+// keys and controls included, and what follows the paste is keys again.
+TEST(KeyDecoder, BracketedPaste) {
+  RunCases({
+      {"a word", "\x1b[200~Hi\x1b[201~", {"p72", "p105"}},
+      {"up to the first line break",
+       "\x1b[200~Hello\rYes\x1b[201~N",
+       {"p72", "p101", "p108", "p108", "p111", "c78"}},
+      {"LF ends it too", "\x1b[200~ab\ncd\x1b[201~", {"p97", "p98"}},
+      {"controls, Esc sequences and Ctrl-C inside are no keys",
+       "\x1b[200~a\tb\x03\x1b[Ac\x1a\x1b[201~",
+       {"p97", "p98", "p91", "p65", "p99"}},
+      {"non-ASCII is dropped", "\x1b[200~a\xc3\x9f\x1b[201~", {"p97"}},
+      {"an empty paste", "\x1b[200~\x1b[201~x", {"c120"}},
+      {"two pastes, each to its line break", "\x1b[200~a\rb\x1b[201~\x1b[200~c\x1b[201~", {"p97", "p99"}},
+  });
+  // Split across reads, the end mark too; Ctrl-C in it is not a break.
+  KeyDecoder d;
+  d.Feed("\x1b[20", 0);
+  d.Feed("0~ab\x03", 1);
+  EXPECT_FALSE(d.BreakWaiting(1));
+  d.Feed("c\x1b[2", 2);
+  EXPECT_EQ(Drain(d, 5000), (std::vector<std::string>{"p97", "p98", "p99"}));
+  EXPECT_EQ(d.WaitLimit(5000), -1) << "a paste waits for its end without a limit";
+  d.Feed("01~\x1b", 6000);
+  EXPECT_EQ(Drain(d, 7000), std::vector<std::string>{"c27"});
 }
 
 TEST(KeyDecoder, CursorAndEditingKeys) {

@@ -263,6 +263,24 @@ TEST_F(MenuTest, Keys) {
   }
 }
 
+// A paste is no key for a menu; the exit key, where the caller gives one, ends it with exit result 2.
+TEST_F(MenuTest, APasteIsNoKeyAndTheExitKeyEndsTheMenu) {
+  MenuDefinition menu = Menu(kMainMenu.title, kMainItems);
+  keys.Paste("3");
+  Press(keys, "{Down}{BS}{Enter}");
+  std::int16_t pick = 1, exitResult = -1;
+  Show(menu, pick, exitResult);
+  EXPECT_EQ(pick, 2);
+  EXPECT_EQ(exitResult, 0) << "Backspace does nothing without an exit key";
+
+  menu.ExitKey = ui::key::kBackspace;
+  Press(keys, "{Down}{BS}");
+  Show(menu, pick, exitResult);
+  EXPECT_EQ(pick, 3);
+  EXPECT_EQ(exitResult, 2);
+  EXPECT_EQ(keys.PendingEvents(), 0u);
+}
+
 TEST_F(MenuTest, PointingMovesTheHighlightOnTheScreen) {
   Press(keys, "{M40,16}{Enter}");
   std::int16_t pick = 1, exitResult = -1;

@@ -30,7 +30,8 @@ constexpr StringEntry kStrings[] = {
     {"cuf1", &C::cuf1},   {"cub1", &C::cub1},   {"cud", &C::cud},     {"cuu", &C::cuu},
     {"cuf", &C::cuf},     {"cub", &C::cub},     {"hpa", &C::hpa},     {"vpa", &C::vpa},
     {"setaf", &C::setaf}, {"setab", &C::setab}, {"setf", &C::setf},   {"setb", &C::setb},
-    {"kmous", &C::kmous}, {"rep", &C::rep},     {"ech", &C::ech},
+    {"kmous", &C::kmous}, {"rep", &C::rep},     {"ech", &C::ech},     {"BE", &C::BE},
+    {"BD", &C::BD},
 };
 constexpr FlagEntry kFlags[] = {{"am", &C::am}, {"xenl", &C::xenl}, {"msgr", &C::msgr}, {"bce", &C::bce}};
 constexpr NumberEntry kNumbers[] = {

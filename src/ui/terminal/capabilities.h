@@ -14,6 +14,8 @@ struct Capabilities {
   std::string cup, clear, el, sgr0, bold, blink, rev, civis, cnorm, cvvis, smacs, rmacs, enacs, smcup, rmcup,
       rmkx, rmir, bel, flash, rmam, smam, cr, cud1, cuu1, cuf1, cub1, cud, cuu, cuf, cub, hpa, vpa, setaf,
       setab, setf, setb, kmous, rep, ech;
+  // Bracketed paste on and off (the extended names BE and BD): the terminal then marks what is pasted.
+  std::string BE, BD;
   bool am = false;    // automatic margins: writing the last column moves on to the next line
   bool xenl = false;  // ... but only with the next character, so the bottom-right cell is safe
   bool msgr = false;  // the cursor may move in standout renditions

@@ -38,6 +38,7 @@ void ScreenWriter::Resize(int columns, int lines) {
 std::string ScreenWriter::HandBackBytes() const {
   std::string bytes;
   if (Mouse()) bytes += kMouseOff;
+  bytes += caps_.BD;
   bytes += caps_.sgr0;
   if (!HasAlternateScreen()) bytes += caps_.clear;
   bytes += caps_.cnorm;
@@ -60,6 +61,7 @@ std::string_view ScreenWriter::Leave(bool forGood) {
   out_.clear();
   if (!entered_) return out_;
   if (Mouse()) out_ += kMouseOff;
+  out_ += caps_.BD;
   if (acsOn_) out_ += caps_.rmacs;
   out_ += caps_.sgr0;
   if (forGood && !HasAlternateScreen()) {
@@ -323,6 +325,7 @@ std::string_view ScreenWriter::Present(const Screen& model) {
     cursorMode_ = mode;
   }
   if (entering && Mouse()) out_ += kMouseOn;
+  if (entering) out_ += caps_.BE;  // pastes marked, so that they are not taken for keys
   repaintAll_ = false;
   model_ = nullptr;
   return out_;

@@ -142,6 +142,14 @@ InputEvent TerminalBackend::NextEvent() {
     ActOnSignals();
     while (std::optional<InputEvent> event = decoder_.Next(NowMs())) {
       if (event->type == InputEvent::Type::Break) return *event;
+      if (event->type == InputEvent::Type::Suspend) {
+        // Ctrl-Z: the terminal handed back while the program is stopped, as after a SIGTSTP.
+        Leave();
+        session_->StopHere();
+        TakeSize();
+        Draw();
+        continue;
+      }
       if (writer_.TooSmall()) continue;  // nothing but Ctrl-C counts until the terminal is large enough
       if (event->type == InputEvent::Type::Mouse) {
         event->column -= writer_.OriginColumn();

@@ -195,10 +195,13 @@ TEST(ScreenWriter, LeavingTheScreen) {
     std::string_view handBack;
   };
   const LeaveCase cases[] = {
+      // xterm-256color has bracketed paste (BE, BD): it is turned off with the mouse.
       {"xterm-256color",
-       "\033[?1006l\033[?1003l\033(B\033[m\033[25;1H\033[K\033[?12l\033[?25h\033[?1049l\033[23;0;0t",
-       "\033[?1006l\033[?1003l\033(B\033[m\033[25;1H\033[K\033[?12l\033[?25h\033[?1049l\033[23;0;0t",
-       "\033[?1006l\033[?1003l\033(B\033[m\033[?12l\033[?25h\033[?1049l\033[23;0;0t"},
+       "\033[?1006l\033[?1003l\033[?2004l\033(B\033[m\033[25;1H\033[K\033[?12l\033[?25h\033[?1049l\033[23;0;"
+       "0t",
+       "\033[?1006l\033[?1003l\033[?2004l\033(B\033[m\033[25;1H\033[K\033[?12l\033[?25h\033[?1049l\033[23;0;"
+       "0t",
+       "\033[?1006l\033[?1003l\033[?2004l\033(B\033[m\033[?12l\033[?25h\033[?1049l\033[23;0;0t"},
       {"xterm", "\033[?1006l\033[?1003l\033(B\033[m\033[25;1H\033[K\033[?12l\033[?25h\033[?1049l\033[23;0;0t",
        "\033[?1006l\033[?1003l\033(B\033[m\033[25;1H\033[K\033[?12l\033[?25h\033[?1049l\033[23;0;0t",
        "\033[?1006l\033[?1003l\033(B\033[m\033[?12l\033[?25h\033[?1049l\033[23;0;0t"},
@@ -218,6 +221,26 @@ TEST(ScreenWriter, LeavingTheScreen) {
     t.Next(Screen{});
     ExpectBytes({c.type, c.forGood}, std::string(t.writer.Leave(true)));
     ExpectBytes({c.type, c.handBack}, t.writer.HandBackBytes());
+  }
+}
+
+// Taking the screen ends with the mouse and, where the terminal has it, bracketed paste turned on.
+TEST(ScreenWriter, EnteringTurnsOnTheMouseAndBracketedPaste) {
+  const struct {
+    std::string_view type;
+    std::string_view tail;  // the last bytes of the first presentation
+  } cases[] = {
+      {"xterm-256color", "\033[?1003h\033[?1006h\033[?2004h"},
+      {"xterm", "\033[?1003h\033[?1006h"},
+      {"vt100", ""},  // neither
+  };
+  for (const auto& c : cases) {
+    ScreenWriter writer(terminal_types::Capabilities(terminal_types::Named(c.type).entries), true);
+    writer.Resize(80, 25);
+    const std::string first(writer.Present(Screen{}));
+    ASSERT_GE(first.size(), c.tail.size()) << c.type;
+    ExpectBytes({c.type, c.tail}, first.substr(first.size() - c.tail.size()));
+    EXPECT_EQ(first.find("\033[?2004h") != std::string::npos, c.type == "xterm-256color") << c.type;
   }
 }
 

@@ -1,6 +1,6 @@
 // The terminfo entries of five terminal types, as `infocmp -1 TYPE` printed them with ncurses 6.4 on
-// Debian 12: only the capabilities the program reads, written out here so the tests do not depend on the
-// terminfo of the machine they run on.
+// Debian 12 (and, for xterm-256color, the extended names BE and BD of `infocmp -1x`): only the capabilities
+// the program reads, written out here so the tests do not depend on the terminfo of the machine they run on.
 #pragma once
 
 #include <span>
@@ -19,6 +19,8 @@ struct Entry {
 };
 
 inline constexpr Entry kXterm256Color[] = {
+    {"BD", "\033[?2004l"},
+    {"BE", "\033[?2004h"},
     {"am"},
     {"bce"},
     {"msgr"},

@@ -24,6 +24,7 @@
 #include <stdexcept>
 
 #include "bench.h"
+#include "ui/cp437.h"
 
 namespace bench {
 namespace {
@@ -35,30 +36,6 @@ std::string ReadSmallFile(const std::string& path) {
   const ssize_t n = ::read(fd, buf, sizeof buf - 1);
   ::close(fd);
   return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : "";
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-int ColourIndex(const VTermColor& c, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-  if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
-  return -2;
 }
 
 constexpr int kColumns = 80;
@@ -331,21 +308,12 @@ void Emulator::Feed(std::string_view bytes) {
 }
 
 e2e::TermCell Emulator::CellAt(int column, int row) const {
-  e2e::TermCell out;
-  VTermScreenCell cell{};
-  if (vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell) == 0) return out;
-  out.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-  out.fg = ColourIndex(cell.fg, true);
-  out.bg = ColourIndex(cell.bg, false);
-  out.bold = cell.attrs.bold != 0;
-  out.reverse = cell.attrs.reverse != 0;
-  out.blink = cell.attrs.blink != 0;
-  return out;
+  return e2e::CellOf(screen_, row - 1, column - 1);
 }
 
 std::string Emulator::Row(int row) const {
   std::string s;
-  for (int column = 1; column <= kColumns; ++column) AppendUtf8(s, CellAt(column, row).glyph);
+  for (int column = 1; column <= kColumns; ++column) ui::cp437::AppendUtf8(s, CellAt(column, row).glyph);
   return s;
 }
 

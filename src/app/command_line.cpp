@@ -11,27 +11,10 @@
 #include <cstring>
 
 #include "help/help_viewer.h"
+#include "runtime/write_all.h"
 #include "ui/cp437.h"
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 bool IsUtf8(const char* codeset) {
   return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
@@ -48,19 +31,6 @@ bool Convert(iconv_t cd, const std::string& utf8, std::string& out) {
   if (iconv(cd, &in, &inLeft, &to, &toLeft) == static_cast<std::size_t>(-1)) return false;
   if (iconv(cd, nullptr, nullptr, &to, &toLeft) == static_cast<std::size_t>(-1)) return false;
   out.append(buffer, static_cast<std::size_t>(to - buffer));
-  return true;
-}
-
-bool WriteAll(const std::string& text) {
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
   return true;
 }
 
@@ -123,7 +93,7 @@ std::string ToLocaleText(std::string_view cp437, const char* codeset) {
     }
     const char32_t glyph = ui::cp437::ToUnicode(byte);
     std::string encoded;
-    AppendUtf8(encoded, glyph);
+    ui::cp437::AppendUtf8(encoded, glyph);
     if (utf8) {
       out += encoded;
     } else if (cd == reinterpret_cast<iconv_t>(-1) || !Convert(cd, encoded, out)) {
@@ -139,7 +109,7 @@ int PrintOption(CommandLineOption option) {
   const char* codeset = nl_langinfo(CODESET);
   const std::string text =
       ToLocaleText(option == CommandLineOption::Help ? UsageText() : VersionText(), codeset ? codeset : "");
-  if (!WriteAll(text)) {
+  if (!rt::WriteAll(STDOUT_FILENO, text.data(), text.size())) {
     std::fprintf(stderr, "tavrin: cannot write to standard output: %s\n", std::strerror(errno));
     return 1;
   }

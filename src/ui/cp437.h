@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace ui::cp437 {
 
@@ -22,5 +23,8 @@ inline char32_t ToUnicode(std::uint8_t byte) {
 
 // The byte whose glyph is the code point, or -1 when code page 437 has none. A blank gives 0x20.
 int FromUnicode(char32_t codePoint);
+
+// The code point written in UTF-8 at the end of out.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace ui::cp437

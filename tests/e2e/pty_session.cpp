@@ -53,24 +53,6 @@ std::int64_t NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 int ColourIndex(const VTermColor& c, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
   if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
@@ -118,11 +100,9 @@ const VTermScreenCallbacks kScreenCallbacks = {
 };
 }  // namespace
 
-TermCell CellOf(VTermScreen* screen, int row, int column);
-
 std::string Describe(const TermCell& cell) {
   std::string s = "'";
-  AppendUtf8(s, cell.glyph);
+  ui::cp437::AppendUtf8(s, cell.glyph);
   s += "' fg " + std::to_string(cell.fg) + " bg " + std::to_string(cell.bg);
   if (cell.bold) s += " bold";
   if (cell.reverse) s += " reverse";
@@ -337,7 +317,7 @@ TermCell CellOf(VTermScreen* screen, int row, int column) {
 std::string PtySession::Text(int row, int first, int last) const {
   std::string s;
   for (int column = first; column <= last && column <= columns_; ++column)
-    AppendUtf8(s, CellAt(column, row).glyph);
+    ui::cp437::AppendUtf8(s, CellAt(column, row).glyph);
   return s;
 }
 

@@ -81,6 +81,8 @@ struct TermCell {
   bool operator==(const TermCell&) const = default;
 };
 std::string Describe(const TermCell& cell);
+// The cell libvterm's screen shows at a 0-based row and column.
+TermCell CellOf(VTermScreen* screen, int row, int column);
 
 struct ExitStatus {
   bool exited = false;  // false: ended by a signal

@@ -44,19 +44,6 @@ bool IsBlank(std::uint8_t ch) {
   return GlyphOf(ch) == U' ';
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The glyph as XML character data.
 void AppendGlyph(std::string& out, char32_t c) {
   switch (c) {
@@ -70,7 +57,7 @@ void AppendGlyph(std::string& out, char32_t c) {
       out += "&gt;";
       break;
     default:
-      AppendUtf8(out, c);
+      ui::cp437::AppendUtf8(out, c);
   }
 }
 

@@ -82,17 +82,10 @@ void Looks::SetUpShapes(const Capabilities& caps, bool utf8) {
         Shape& form = lineDrawingForms_[byte];
         form.bytes[0] = acs, form.length = 1, form.acs = true;
       }
-      auto* b = reinterpret_cast<unsigned char*>(s.bytes);
-      if (c < 0x80) {
-        b[0] = static_cast<unsigned char>(c), s.length = 1;
-      } else if (c < 0x800) {
-        b[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
-        b[1] = static_cast<unsigned char>(0x80 | (c & 0x3F)), s.length = 2;
-      } else {
-        b[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
-        b[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        b[2] = static_cast<unsigned char>(0x80 | (c & 0x3F)), s.length = 3;
-      }
+      std::string encoded;
+      cp437::AppendUtf8(encoded, c);  // at most three bytes: code page 437 has no glyph beyond U+FFFF
+      encoded.copy(s.bytes, sizeof s.bytes);
+      s.length = static_cast<std::uint8_t>(encoded.size());
     } else if (acs != 0) {
       s.bytes[0] = acs, s.length = 1, s.acs = true;
     } else {

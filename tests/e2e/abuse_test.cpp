@@ -307,10 +307,10 @@ TEST_F(AbuseTest, WithoutUtf8TheFrameAndMenuUseLineDrawingAndAsciiStandIns) {
     SCOPED_TRACE(env.back().first + "=" + env.back().second);
     SessionOptions o = Options();
     o.env = env;
-    // libvterm 0.1.4 leaves the cursor wrong after a repeat (CSI b) that ends next to the last column, so
-    // the screen scrolls when the bottom-right cell is written; ncurses uses the repeat only for one-byte
-    // characters, that is only without UTF-8. An xterm type without the repeat keeps the emulator exact.
-    o.term = "xterm-xfree86";
+    // Without UTF-8 the shades are the line-drawing board, one byte a cell, so runs of them go out as
+    // repeats (CSI b): the writer keeps them out of the last two columns, where libvterm 0.1.4 would lose
+    // the cursor.
+    o.term = "xterm-256color";
     PtySession s(o);
     ASSERT_TRUE(ReachTitleScreen(s));
     s.Send(" ");

@@ -1,12 +1,8 @@
 // build/tavrin --help and --version: the texts, the exit codes, and the terminal left alone.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -35,57 +31,10 @@ struct Ran {
 // does not end within four seconds.
 std::optional<Ran> RunPlain(const std::vector<std::string>& args, std::vector<std::string> env,
                             const char* outPath = nullptr) {
-  int out[2], err[2];
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return std::nullopt;
-  std::vector<std::string> argvStrings{TAVRIN_BINARY};
-  argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv, envp;
-  for (std::string& a : argvStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) return std::nullopt;
-  if (pid == 0) {
-    ::setsid();
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int to = outPath != nullptr ? ::open(outPath, O_WRONLY) : out[1];
-    if (in < 0 || to < 0) ::_exit(126);
-    ::dup2(in, 0);
-    ::dup2(to, 1);
-    ::dup2(err[1], 2);
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  ::close(err[1]);
-  Ran ran;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  int open = 2;
-  while (open > 0 && std::chrono::steady_clock::now() < end) {
-    if (::poll(fds, 2, 20) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      char buf[4096];
-      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        (i == 0 ? ran.out : ran.err).append(buf, static_cast<std::size_t>(n));
-      } else {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  for (const pollfd& p : fds)
-    if (p.fd >= 0) ::close(p.fd);
-  if (open > 0) ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (open > 0) return std::nullopt;
-  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  const auto done = e2e::RunWithoutTerminal(
+      {.binary = TAVRIN_BINARY, .args = args, .env = std::move(env), .stdoutPath = outPath ? outPath : ""});
+  if (!done) return std::nullopt;
+  return Ran{done->status.exited ? done->status.code : -1, done->out, done->err};
 }
 
 const std::vector<std::string> kUtf8Env{"PATH=/usr/bin:/bin", "LANG=C.UTF-8"};

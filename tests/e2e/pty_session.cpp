@@ -445,34 +445,36 @@ void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::optional<Completed> RunWithoutTerminal(const std::string& binary, const std::string& stdinPath,
-                                            const std::string& directory, int timeoutMs) {
+std::optional<Completed> RunWithoutTerminal(PlainRun run) {
   int out[2];
   int err[2];
   if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
   if (::pipe2(err, O_CLOEXEC) != 0) return std::nullopt;
-  std::string term = "TERM=xterm-256color";
-  std::string lang = "LANG=C.UTF-8";
-  char* envp[] = {term.data(), lang.data(), nullptr};
-  std::string arg0 = binary;
-  char* argv[] = {arg0.data(), nullptr};
+  std::vector<std::string> argvStrings{run.binary};
+  argvStrings.insert(argvStrings.end(), run.args.begin(), run.args.end());
+  std::vector<char*> argv, envp;
+  for (std::string& a : argvStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : run.env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid < 0) return std::nullopt;
   if (pid == 0) {
-    const int in = ::open(stdinPath.c_str(), O_RDONLY);
-    if (in < 0) ::_exit(126);
+    const int in = ::open(run.stdinPath.c_str(), O_RDONLY);
+    const int to = run.stdoutPath.empty() ? out[1] : ::open(run.stdoutPath.c_str(), O_WRONLY);
+    if (in < 0 || to < 0) ::_exit(126);
     ::setsid();  // no controlling terminal either
     ::dup2(in, 0);
-    ::dup2(out[1], 1);
+    ::dup2(to, 1);
     ::dup2(err[1], 2);
-    if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
-    ::execve(argv[0], argv, envp);
+    if (!run.directory.empty() && ::chdir(run.directory.c_str()) != 0) ::_exit(126);
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(out[1]);
   ::close(err[1]);
   Completed done;
-  const std::int64_t end = NowMs() + timeoutMs;
+  const std::int64_t end = NowMs() + run.timeoutMs;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   int open = 2;
   while (open > 0 && NowMs() < end) {

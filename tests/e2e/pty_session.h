@@ -230,13 +230,28 @@ bool EnterMainMenu(PtySession& session);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes);
 
-// Runs a program without a terminal: standard input from stdinPath, standard output and error captured.
+// Runs a program without a controlling terminal, in a session of its own: standard input from stdinPath,
+// standard output captured (or sent to the file stdoutPath), standard error captured. Nothing when it does
+// not end within timeoutMs.
+struct PlainRun {
+  std::string binary{};
+  std::vector<std::string> args{};
+  std::vector<std::string> env{"TERM=xterm-256color", "LANG=C.UTF-8"};  // the whole environment
+  std::string stdinPath = "/dev/null";
+  std::string stdoutPath{};  // empty: captured
+  std::string directory{};   // empty: the test's own
+  int timeoutMs = 4000;
+};
 struct Completed {
   ExitStatus status;
   std::string out;
   std::string err;
 };
-std::optional<Completed> RunWithoutTerminal(const std::string& binary, const std::string& stdinPath,
-                                            const std::string& directory, int timeoutMs = 4000);
+std::optional<Completed> RunWithoutTerminal(PlainRun run);
+inline std::optional<Completed> RunWithoutTerminal(const std::string& binary, const std::string& stdinPath,
+                                                   const std::string& directory, int timeoutMs = 4000) {
+  return RunWithoutTerminal(
+      PlainRun{.binary = binary, .stdinPath = stdinPath, .directory = directory, .timeoutMs = timeoutMs});
+}
 
 }  // namespace e2e

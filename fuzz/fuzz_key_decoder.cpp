@@ -1,6 +1,6 @@
 // The key decoder on any byte string, arriving in chunks at times the input chooses: no crash, every event
-// well formed, a Ctrl-Break only from a Ctrl-C byte, everything decided once the escape delay has passed,
-// and the same events whether a chunk comes at once or byte by byte.
+// well formed (a pasted character printable), a Ctrl-Break only from a Ctrl-C byte, everything decided once
+// the escape delay has passed, and the same events whether a chunk comes at once or byte by byte.
 //
 // Input: records of a header byte (chunk length in the low 4 bits, plus 0..15 x 4 ms delay since the last
 // chunk in the high 4 bits) and the chunk's bytes; a chunk of no bytes is only the time passing.
@@ -27,8 +27,14 @@ bool KnownScan(std::uint8_t scan) {
 void CheckWellFormed(const InputEvent& e) {
   switch (e.type) {
     case InputEvent::Type::Char:
-      // NUL is dropped, Ctrl-C is a break, LF is Enter and DEL is Backspace.
-      if (e.code == 0 || e.code == 3 || e.code == 10 || e.code == 0x7F) std::abort();
+      // NUL is dropped, Ctrl-C is a break, LF is Enter, Ctrl-Z suspends and DEL is Backspace.
+      if (e.code == 0 || e.code == 3 || e.code == 10 || e.code == 26 || e.code == 0x7F) std::abort();
+      break;
+    case InputEvent::Type::Paste:
+      // Only the printable characters of a paste.
+      if (e.code < 0x20 || e.code > 0x7E) std::abort();
+      break;
+    case InputEvent::Type::Suspend:
       break;
     case InputEvent::Type::Extended:
       if (!KnownScan(e.scan)) std::abort();

@@ -119,7 +119,7 @@ void RunHelpBench() {
   WriteHelpFile(lf / "TAVRIN!.DOC", kGiB, "\n");
   const Measured l = Measure(lf);
   fs::remove_all(root);
-  SpeedRow("help paging headless, 1 GiB LF only (skip path)", kGiB, l);
+  SpeedRow("help paging headless, 1 GiB of LF-only lines", kGiB, l);
 
   const long growth = std::max(b.helpRssKiB, l.helpRssKiB) - s.helpRssKiB;
   AddRow({"help peak RSS at 1 GiB", std::to_string(std::max(b.helpRssKiB, l.helpRssKiB)) + " KiB",

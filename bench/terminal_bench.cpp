@@ -116,11 +116,9 @@ class Recorder : public ui::HeadlessBackend {
   std::vector<ui::Screen> frames;
 };
 
-// The frames of the session, replayed headless in a directory of its own.
-std::vector<ui::Screen> RecordFrames(const std::vector<Step>& steps) {
-  char pattern[] = "/tmp/tavrin-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const fs::path directory = pattern;
+// The frames of the session, replayed headless in the directory the terminal run will have (row 25 names
+// the file saved there); afterwards it holds the help file alone again.
+std::vector<ui::Screen> RecordFrames(const std::vector<Step>& steps, const fs::path& directory) {
   WriteTwoPageHelp(directory);
   const fs::path before = fs::current_path();
   fs::current_path(directory);
@@ -138,7 +136,8 @@ std::vector<ui::Screen> RecordFrames(const std::vector<Step>& steps) {
     // a script that stops early (the start-up bench needs the title screen only)
   }
   fs::current_path(before);
-  fs::remove_all(directory);
+  for (const auto& entry : fs::directory_iterator(directory))
+    if (entry.path().filename() != "TAVRIN!.DOC") fs::remove_all(entry.path());
   return keys.frames;
 }
 
@@ -274,12 +273,10 @@ struct TermRun {
 
 // The session on the real terminal backend; each key once the frame it answers is shown.
 TermRun RunOnTerminal(const std::string& tavrin, const std::vector<Step>& steps,
-                      const std::vector<ui::Screen>& frames) {
-  e2e::TempDir dir;
-  WriteTwoPageHelp(dir.path);
+                      const std::vector<ui::Screen>& frames, const fs::path& directory) {
   e2e::SessionOptions options;
   options.binary = fs::absolute(tavrin).string();
-  options.directory = dir.path;
+  options.directory = directory.string();
   e2e::PtySession s(options);
   if (!s.Started()) throw std::runtime_error("cannot start " + tavrin + ": " + s.Error());
   TermRun run;
@@ -304,7 +301,8 @@ TermRun RunOnTerminal(const std::string& tavrin, const std::vector<Step>& steps,
 
 void RunTerminalBench(const std::string& tavrin) {
   const std::vector<Step> steps = Session();
-  const std::vector<ui::Screen> frames = RecordFrames(steps);
+  e2e::TempDir dir;
+  const std::vector<ui::Screen> frames = RecordFrames(steps, dir.path);
   if (frames.size() != steps.size())
     throw std::runtime_error("the headless session waited " + std::to_string(frames.size()) + " times for " +
                              std::to_string(steps.size()) + " keys");
@@ -316,7 +314,7 @@ void RunTerminalBench(const std::string& tavrin) {
     reference += n;
     if (static_cast<int>(i) == kHighlightStep + 1) highlightReference = n;
   }
-  const TermRun run = RunOnTerminal(tavrin, steps, frames);
+  const TermRun run = RunOnTerminal(tavrin, steps, frames, dir.path);
   const double ratio = static_cast<double>(run.total) / static_cast<double>(reference);
   AddRow({"terminal bytes, scripted session (" + std::to_string(steps.size()) + " keys)",
           std::to_string(run.total) + " B", "near-minimal " + std::to_string(reference) + " B",

@@ -42,14 +42,22 @@ int Peek(TextReader& r, ErrorSite site = kReadSite) {
   return Fill(r, site) ? r.buffer[r.next] : -1;
 }
 
-// The first CR, LF or Ctrl-Z in [from, to), or to.
+// The first CR, LF or Ctrl-Z in [from, to), or to. Looked for a stretch at a time, so that a file without
+// one of the three (no CR in a file of this host, no LF in one ended by CR alone) is not searched to the end
+// of the buffer for every line.
 const unsigned char* FindLineStop(const unsigned char* from, const unsigned char* to) {
-  const unsigned char* stop = to;
-  for (const unsigned char byte : {kCarriageReturn, kLineFeed, kEndOfFileMark}) {
-    const void* found = std::memchr(from, byte, static_cast<std::size_t>(stop - from));
-    if (found != nullptr) stop = static_cast<const unsigned char*>(found);
+  constexpr std::size_t kStretch = 256;
+  while (from < to) {
+    const unsigned char* end = from + std::min(kStretch, static_cast<std::size_t>(to - from));
+    const unsigned char* stop = end;
+    for (const unsigned char byte : {kCarriageReturn, kLineFeed, kEndOfFileMark}) {
+      const void* found = std::memchr(from, byte, static_cast<std::size_t>(stop - from));
+      if (found != nullptr) stop = static_cast<const unsigned char*>(found);
+    }
+    if (stop != end) return stop;
+    from = end;
   }
-  return stop;
+  return to;
 }
 
 }  // namespace

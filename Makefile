@@ -40,10 +40,11 @@ test-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# Benchmarks: one table of figures, each a ratio against a reference measured in the same run.
+# Benchmarks: one table of figures, each a ratio against a reference measured in the same run, of the
+# program as `make` and `make install` build it (RelWithDebInfo: -O2).
 bench:
 	@scripts/install-deps.sh bench
-	cmake -S . -B build-bench -DTAVRIN_BENCH=ON -DTAVRIN_TESTS=OFF -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B build-bench -DTAVRIN_BENCH=ON -DTAVRIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	build-bench/bench/tavrin_bench --tavrin build-bench/tavrin
 

@@ -56,6 +56,10 @@ class EndlessKeys : public ui::HeadlessBackend {
   std::uint8_t key_;
 };
 
+// The screens the program presents at its key waits for the keys, run headless in the directory (the
+// current directory meanwhile): one a wait, until the keys run out or the program ends.
+std::vector<ui::Screen> HeadlessFrames(const std::string& directory, const std::vector<ui::InputEvent>& keys);
+
 // The sections of the run.
 void RunHelpBench();
 int PageHelpChild(const std::string& directory);  // the child side of RunHelpBench

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <stdexcept>
 
+#include "app/main_menu.h"
 #include "bench.h"
+#include "ui/toolkit.h"
 
 namespace bench {
 namespace {
@@ -64,6 +67,41 @@ std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
+}
+
+namespace {
+
+// Keeps the screen presented at each key wait.
+class Recorder : public ui::HeadlessBackend {
+ public:
+  ui::InputEvent NextEvent() override {
+    frames.push_back(lastPresented);
+    return HeadlessBackend::NextEvent();
+  }
+  std::vector<ui::Screen> frames;
+};
+
+}  // namespace
+
+std::vector<ui::Screen> HeadlessFrames(const std::string& directory,
+                                       const std::vector<ui::InputEvent>& keys) {
+  const std::string before = std::filesystem::current_path().string();
+  std::filesystem::current_path(directory);
+  Recorder recorder;
+  for (const ui::InputEvent& e : keys) {
+    if (e.type == ui::InputEvent::Type::Extended)
+      recorder.Extended(e.scan);
+    else
+      recorder.Key(e.code);
+  }
+  ui::StartToolkit(recorder);
+  try {
+    RunTavrin();
+  } catch (const ui::OutOfInput&) {
+    // the keys end before the program does
+  }
+  std::filesystem::current_path(before);
+  return recorder.frames;
 }
 
 }  // namespace bench

@@ -69,38 +69,14 @@ void RatioRow(const std::string& figure, const Samples& program, const std::stri
           target <= 0 || ratio <= target});
 }
 
-// Keeps the screen presented at each key wait.
-class Recorder : public ui::HeadlessBackend {
- public:
-  ui::InputEvent NextEvent() override {
-    frames.push_back(lastPresented);
-    return HeadlessBackend::NextEvent();
-  }
-  std::vector<ui::Screen> frames;
-};
-
-// The frames the program shows for the keys, replayed headless in the directory.
+// The frames the program shows for the keys, replayed headless in the directory: one at each key wait and
+// one at the wait after the last key.
 std::vector<ui::Screen> ModelFrames(const fs::path& directory, const std::vector<ui::InputEvent>& keys) {
-  const fs::path before = fs::current_path();
-  fs::current_path(directory);
-  Recorder recorder;
-  for (const ui::InputEvent& e : keys) {
-    if (e.type == ui::InputEvent::Type::Extended)
-      recorder.Extended(e.scan);
-    else
-      recorder.Key(e.code);
-  }
-  ui::StartToolkit(recorder);
-  try {
-    RunTavrin();
-  } catch (const ui::OutOfInput&) {
-    // the keys end before the program does
-  }
-  fs::current_path(before);
-  if (recorder.frames.size() != keys.size() + 1)
-    throw std::runtime_error("the headless run waited " + std::to_string(recorder.frames.size()) +
-                             " times for " + std::to_string(keys.size()) + " keys");
-  return recorder.frames;
+  std::vector<ui::Screen> frames = HeadlessFrames(directory.string(), keys);
+  if (frames.size() != keys.size() + 1)
+    throw std::runtime_error("the headless run waited " + std::to_string(frames.size()) + " times for " +
+                             std::to_string(keys.size()) + " keys");
+  return frames;
 }
 
 ui::InputEvent Key(std::uint8_t code) {

@@ -106,39 +106,16 @@ void WriteTwoPageHelp(const fs::path& directory) {
   std::ofstream(directory / "TAVRIN!.DOC", std::ios::binary) << text;
 }
 
-// Keeps the screen presented at each key wait.
-class Recorder : public ui::HeadlessBackend {
- public:
-  ui::InputEvent NextEvent() override {
-    frames.push_back(lastPresented);
-    return HeadlessBackend::NextEvent();
-  }
-  std::vector<ui::Screen> frames;
-};
-
 // The frames of the session, replayed headless in the directory the terminal run will have (row 25 names
 // the file saved there); afterwards it holds the help file alone again.
 std::vector<ui::Screen> RecordFrames(const std::vector<Step>& steps, const fs::path& directory) {
   WriteTwoPageHelp(directory);
-  const fs::path before = fs::current_path();
-  fs::current_path(directory);
-  Recorder keys;
-  for (const Step& step : steps) {
-    if (step.event.type == ui::InputEvent::Type::Extended)
-      keys.Extended(step.event.scan);
-    else
-      keys.Key(step.event.code);
-  }
-  ui::StartToolkit(keys);
-  try {
-    RunTavrin();
-  } catch (const ui::OutOfInput&) {
-    // a script that stops early (the start-up bench needs the title screen only)
-  }
-  fs::current_path(before);
+  std::vector<ui::InputEvent> keys;
+  for (const Step& step : steps) keys.push_back(step.event);
+  std::vector<ui::Screen> frames = HeadlessFrames(directory.string(), keys);
   for (const auto& entry : fs::directory_iterator(directory))
     if (entry.path().filename() != "TAVRIN!.DOC") fs::remove_all(entry.path());
-  return keys.frames;
+  return frames;
 }
 
 // What the terminal has: each cell as shown, the cursor and the current rendition.

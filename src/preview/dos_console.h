@@ -12,10 +12,10 @@ using PreviewRow = std::array<ui::Cell, ui::kColumns>;
 
 // PROMPT's text rendered as MS-DOS 6.22 with its ANSI driver shows it on a black screen, on one row: a line
 // break shows as a dark grey mark and the rendering goes on; whatever runs past column 80 is cut, with a
-// dark grey "»" in column 80. $D and $T show the moment given.
+// dark grey mark (0xAF) in column 80. $D and $T show the moment given.
 PreviewRow RenderPrompt(std::string_view prompt, const rt::LocalTime& moment);
 
 // A batch file's PROMPT line rendered as MS-DOS 6.22 runs it: only its first 127 bytes are read, %% is read
 // as %, the command word and the separators after it are skipped, and the rest is rendered as RenderPrompt
-// does. A longer line gets a light red "‼" where MS-DOS stops reading.
+// does. A longer line gets a light red mark (0x13, the double exclamation mark) where MS-DOS stops reading.
 PreviewRow RenderPromptLine(std::string_view line, const rt::LocalTime& moment);

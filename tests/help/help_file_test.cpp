@@ -69,9 +69,8 @@ TEST(HelpFileForm, CoversEveryMenuItemAndTheFilesThatAreWritten) {
       "$D", "$T", "$H", "$P", "$N", "$V", "$_", "$G", "$L", "$B", "%%", "$e[0;37m", "$e[1;30m", "DarkGray",
       "LightMagenta", "DEVICE=C:\\DOS\\ANSI.SYS", "CONFIG.SYS",
       // the files
-      "@ECHO OFF", "REM Tavrin! v1.5\xE1 Prompt File", "REM Placed here by Tavrin!", "~/dos/",
-      "mount c", "File Exists. Replace It?", "share/doc/tavrin/TAVRIN!.DOC",
-      "TAVRIN!.DOC",
+      "@ECHO OFF", "REM Tavrin! v1.5\xE1 Prompt File", "REM Placed here by Tavrin!", "~/dos/", "mount c",
+      "File Exists. Replace It?", "share/doc/tavrin/TAVRIN!.DOC", "TAVRIN!.DOC",
       // what DOS does with the PROMPT line
       "127 bytes", "152", "160", "$$", "PROMPT $ ", "double exclamation mark",
       // the keys

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/dos_command.h"
 #include "ui/palette.h"
 
 namespace {
@@ -40,17 +41,12 @@ std::string AsReadFromBatchLine(std::string_view line) {
   return read;
 }
 
-// What separates a command from its text: DOS skips these before PROMPT's text.
-bool IsSeparator(unsigned char ch) {
-  return ch == ' ' || ch == '\t' || ch == ',' || ch == ';' || ch == '=' || ch < 0x20 || ch == 0x7F;
-}
-
 // The text after the command word and the separators that follow it.
 std::string_view CommandText(std::string_view line) {
   std::size_t i = 0;
-  while (i < line.size() && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
-  while (i < line.size() && !IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
-  while (i < line.size() && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+  while (i < line.size() && rt::IsCommandSeparator(static_cast<unsigned char>(line[i]))) ++i;
+  while (i < line.size() && !rt::IsCommandSeparator(static_cast<unsigned char>(line[i]))) ++i;
+  while (i < line.size() && rt::IsCommandSeparator(static_cast<unsigned char>(line[i]))) ++i;
   return line.substr(i);
 }
 

@@ -92,7 +92,7 @@ void ComposePrompt() {
     if (!PromptText.empty())
       DrawPromptPreview(PromptLine(PromptText));
     else
-      FillArea(1, 24, 80, 24, 15, 1, 0xB1);  // the frame's shading, as before the first pick
+      RestoreFrameRow(24);  // the frame's shading, as before the first pick
     ShowMenu(ComposerDefinition, kMenuInWindow, pick, exitResult);
     if (exitResult == kTakeBack) {
       if (!TakeBackPick()) Beep(kNothingHertz, kNothingMilliseconds);

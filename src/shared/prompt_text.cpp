@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "runtime/dos_command.h"
+
 std::string PromptText;
 
 namespace {
@@ -21,10 +23,6 @@ std::size_t UnitLength(std::string_view text) {
     return text.size();
   }
   return 2;
-}
-
-bool SkippedAfterCommand(unsigned char ch) {
-  return ch == ' ' || ch == '\t' || ch == ',' || ch == ';' || ch == '=' || ch < 0x20 || ch == 0x7F;
 }
 
 }  // namespace
@@ -59,7 +57,7 @@ bool TakeBackPick() {
 }
 
 std::string PromptLine(std::string_view prompt) {
-  const bool guard = (!prompt.empty() && SkippedAfterCommand(static_cast<unsigned char>(prompt[0]))) ||
+  const bool guard = (!prompt.empty() && rt::IsCommandSeparator(static_cast<unsigned char>(prompt[0]))) ||
                      prompt.starts_with("/?");
   std::string line = guard ? "PROMPT $ " : "PROMPT ";
   line += prompt;

@@ -27,8 +27,12 @@ void ShowStatusLine(std::string_view lead, std::string_view path, bool failure) 
   WriteAtPos(2, 25, foreground, background, text.substr(0, kRoom));
 }
 
+void RestoreFrameRow(int row) {
+  FillArea(1, row, 80, row, 15, 1, 0xB1);
+}
+
 void ClearStatusLine() {
-  FillArea(1, 25, 80, 25, 15, 1, 0xB1);
+  RestoreFrameRow(25);
 }
 
 void ShowTitleScreen() {

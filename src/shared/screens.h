@@ -15,6 +15,8 @@ void ShowErrorBox(std::string_view message);
 // way to "..." when the line would pass column 79; a byte of the path that is no ASCII character shows as
 // "?". A failure shows yellow on red, anything else light cyan on blue.
 void ShowStatusLine(std::string_view lead, std::string_view path, bool failure);
+// A row of the frame's shaded background drawn again (rows 2 to 25).
+void RestoreFrameRow(int row);
 // Row 25 shaded again, as the frame has it.
 void ClearStatusLine();
 

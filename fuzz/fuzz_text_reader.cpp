@@ -97,18 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<std::string> expected = ExpectedLines(fileBytes);
   rt::TextReader reader;
-  if (rt::OpenForReading(reader, "TAVRIN!.DOC") != 0) std::abort();
+  if (reader.Open("TAVRIN!.DOC") != 0) std::abort();
   std::vector<std::string> lines;
   std::string line;
-  while (!rt::AtEndOfText(reader)) {
+  while (!reader.AtEndOfText()) {
     // Each line takes at least one byte, so a reader that does not move on is caught here.
     if (lines.size() > fileBytes.size()) std::abort();
-    rt::ReadLine(reader, line);
+    reader.ReadLine(line);
     if (line.size() > rt::kMaxLineLength) std::abort();
     if (line.find_first_of("\r\n\x1A") != std::string::npos) std::abort();
     lines.push_back(line);
   }
-  rt::Close(reader);
+  reader.Close();
   if (openHandles != 0) std::abort();
   if (lines != expected) std::abort();
   rt::ResetIo();

@@ -27,9 +27,9 @@ void OpenViewerWindow() {
 // The help file of the current directory, else the installed one. When neither opens: the box, and on row
 // 25 why (the reason of the one that is there but does not open, or that there is none).
 bool OpenHelpFile(rt::TextReader& helpFile) {
-  const int here = rt::OpenForReading(helpFile, kHelpFileName);
+  const int here = helpFile.Open(kHelpFileName);
   if (here == 0) return true;
-  const int installed = rt::OpenForReading(helpFile, InstalledHelpFile());
+  const int installed = helpFile.Open(InstalledHelpFile());
   if (installed == 0) return true;
   if (here != ENOENT)
     ShowStatusLine(rt::HostReason(here) + ": ", rt::AbsolutePath(kHelpFileName), true);
@@ -58,20 +58,20 @@ void ShowHelpFile() {
   OpenViewerWindow();
   bool windowOpen = true;
   std::string line;
-  while (!rt::AtEndOfText(helpFile)) {
-    rt::ReadLine(helpFile, line);
+  while (!helpFile.AtEndOfText()) {
+    helpFile.ReadLine(line);
     PlaceCursor(3, row);
     ++row;
     SetTextColors(15, 1);
     WriteAtCursor(line);
-    if (row == kPageFullRow || rt::AtEndOfText(helpFile)) {
+    if (row == kPageFullRow || helpFile.AtEndOfText()) {
       WriteCentered(25, 15, 4, "Any Key To Continue");
       const bool leave = WaitForKey() == ui::key::kEsc;
       CloseWindow();
       windowOpen = false;
       DrawScreenFrame();
       if (leave) break;
-      if (!rt::AtEndOfText(helpFile)) {
+      if (!helpFile.AtEndOfText()) {
         OpenViewerWindow();
         windowOpen = true;
         row = kFirstTextRow;
@@ -79,5 +79,5 @@ void ShowHelpFile() {
     }
   }
   if (windowOpen) CloseWindow();
-  rt::Close(helpFile);
+  helpFile.Close();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "runtime/dos_path.h"
 #include "runtime/host_io.h"
@@ -16,31 +17,6 @@ namespace {
 
 constexpr unsigned char kCarriageReturn = 13;
 constexpr unsigned char kLineFeed = 10;
-
-// Reads the next block into the used-up buffer. Returns false at the end of the file. A failed read ends the
-// program, reported at the site of the operation that needed the byte.
-bool Refill(TextReader& r, ErrorSite site) {
-  if (r.drained) return false;
-  ssize_t n;
-  do {
-    n = Io().read(r.fd, r.buffer, sizeof r.buffer);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) FileError(errno, site);
-  r.next = 0;
-  r.end = static_cast<std::size_t>(n);
-  if (n == 0) r.drained = true;
-  return n > 0;
-}
-
-// Makes sure a byte is in the buffer unless the file has none left (kept small, so that it is inlined).
-bool Fill(TextReader& r, ErrorSite site) {
-  return r.next < r.end || Refill(r, site);
-}
-
-// The next byte, or -1 at the end of the file; consumes nothing.
-int Peek(TextReader& r, ErrorSite site = kReadSite) {
-  return Fill(r, site) ? r.buffer[r.next] : -1;
-}
 
 // The first CR, LF or Ctrl-Z in [from, to), or to. Looked for a stretch at a time, so that a file without
 // one of the three (no CR in a file of this host, no LF in one ended by CR alone) is not searched to the end
@@ -62,11 +38,52 @@ const unsigned char* FindLineStop(const unsigned char* from, const unsigned char
 
 }  // namespace
 
-int OpenForReading(TextReader& reader, const std::string& path) {
+TextReader::TextReader(TextReader&& other) noexcept
+    : fd_(other.fd_),
+      next_(other.next_),
+      end_(other.end_),
+      drained_(other.drained_),
+      buffer_(std::move(other.buffer_)) {
+  other.fd_ = -1;
+}
+
+TextReader& TextReader::operator=(TextReader&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    next_ = other.next_;
+    end_ = other.end_;
+    drained_ = other.drained_;
+    buffer_ = std::move(other.buffer_);
+  }
+  return *this;
+}
+
+// Reads the next block into the used-up buffer. Returns false at the end of the file. A failed read ends the
+// program, reported at the site of the operation that needed the byte.
+bool TextReader::Refill(ErrorSite site) {
+  if (drained_) return false;
+  ssize_t n;
+  do {
+    n = Io().read(fd_, buffer_.get(), kReaderBufferSize);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) FileError(errno, site);
+  next_ = 0;
+  end_ = static_cast<std::size_t>(n);
+  if (n == 0) drained_ = true;
+  return n > 0;
+}
+
+// The next byte, or -1 at the end of the file; consumes nothing.
+int TextReader::Peek(ErrorSite site) {
+  return Fill(site) ? buffer_[next_] : -1;
+}
+
+int TextReader::Open(const std::string& path) {
+  Close();
   // The fields only: the buffer is not cleared, its bytes are never read before a fill.
-  reader.fd = -1;
-  reader.next = reader.end = 0;
-  reader.drained = false;
+  next_ = end_ = 0;
+  drained_ = false;
   // Without waiting: a FIFO or a device of that name would block the open. Only a regular file is read (for
   // it the flag changes nothing).
   const int fd = OpenCaseBlind(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -78,39 +95,39 @@ int OpenForReading(TextReader& reader, const std::string& path) {
     Io().close(fd);
     return error;
   }
-  reader.fd = fd;
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kReaderBufferSize);
+  fd_ = fd;
   return 0;
 }
 
-bool AtEndOfText(TextReader& reader) {
-  const int next = Peek(reader, kEndOfFileSite);
+bool TextReader::AtEndOfText() {
+  const int next = Peek(kEndOfFileSite);
   return next < 0 || next == kEndOfFileMark;
 }
 
-void ReadLine(TextReader& reader, std::string& line) {
+void TextReader::ReadLine(std::string& line) {
   line.clear();
   // Whole runs of the buffer up to the next CR or Ctrl-Z at a time; the buffer is refilled only when a run
   // reaches its end, so the reads are the same as byte by byte.
-  while (Fill(reader, kReadSite)) {
-    const unsigned char* from = reader.buffer + reader.next;
-    const unsigned char* to = reader.buffer + reader.end;
+  while (Fill(kReadSite)) {
+    const unsigned char* from = buffer_.get() + next_;
+    const unsigned char* to = buffer_.get() + end_;
     const unsigned char* stop = FindLineStop(from, to);
     const std::size_t kept =
         std::min<std::size_t>(static_cast<std::size_t>(stop - from), kMaxLineLength - line.size());
     line.append(reinterpret_cast<const char*>(from), kept);
-    reader.next = static_cast<std::size_t>(stop - reader.buffer);
+    next_ = static_cast<std::size_t>(stop - buffer_.get());
     if (stop != to) break;
   }
   // The line end: CR LF, CR alone or LF alone.
-  const int end = Peek(reader);
+  const int end = Peek();
   if (end != kCarriageReturn && end != kLineFeed) return;
-  ++reader.next;
-  if (end == kCarriageReturn && Peek(reader) == kLineFeed) ++reader.next;
+  ++next_;
+  if (end == kCarriageReturn && Peek() == kLineFeed) ++next_;
 }
 
-void Close(TextReader& reader) {
-  const int fd = reader.fd;
-  reader.fd = -1;
+void TextReader::Close() {
+  const int fd = std::exchange(fd_, -1);
   if (fd >= 0 && Io().close(fd) != 0) FileError(errno, kCloseSite);
 }
 

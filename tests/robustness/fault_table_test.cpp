@@ -95,9 +95,9 @@ void CreateBatchFile() {
 }
 void OpenHelpFile() {
   rt::TextReader reader;
-  if (rt::OpenForReading(reader, "TAVRIN!.DOC") != 0) return;
+  if (reader.Open("TAVRIN!.DOC") != 0) return;
   rt::ResetIo();
-  rt::Close(reader);
+  reader.Close();
 }
 
 std::vector<Routine> Routines() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/dos_path.h"
@@ -36,14 +37,14 @@ class TextReaderTest : public ::testing::Test {
   static Lines ReadAll(const std::string& bytes) {
     WriteBytes("TEXT.TXT", bytes);
     rt::TextReader reader;
-    EXPECT_EQ(rt::OpenForReading(reader, "TEXT.TXT"), 0);
+    EXPECT_EQ(reader.Open("TEXT.TXT"), 0);
     Lines lines;
     std::string line;
-    while (!rt::AtEndOfText(reader) && !rt::AtEndOfText(reader)) {
-      rt::ReadLine(reader, line);
+    while (!reader.AtEndOfText() && !reader.AtEndOfText()) {
+      reader.ReadLine(line);
       lines.push_back(line);
     }
-    rt::Close(reader);
+    reader.Close();
     return lines;
   }
 
@@ -138,15 +139,15 @@ TEST_F(TextReaderTest, OpenFindsANameThatDiffersOnlyInCase) {
   rt::TextReader reader;
   std::string line;
 
-  ASSERT_EQ(rt::OpenForReading(reader, "TAVRIN!.DOC"), 0);
-  rt::ReadLine(reader, line);
+  ASSERT_EQ(reader.Open("TAVRIN!.DOC"), 0);
+  reader.ReadLine(line);
   EXPECT_EQ(line, "lower");
-  rt::Close(reader);
+  reader.Close();
 
-  ASSERT_EQ(rt::OpenForReading(reader, "Sub/HELP.TXT"), 0);
-  rt::ReadLine(reader, line);
+  ASSERT_EQ(reader.Open("Sub/HELP.TXT"), 0);
+  reader.ReadLine(line);
   EXPECT_EQ(line, "nested");
-  rt::Close(reader);
+  reader.Close();
 }
 
 TEST_F(TextReaderTest, OpenPrefersTheExactName) {
@@ -154,31 +155,63 @@ TEST_F(TextReaderTest, OpenPrefersTheExactName) {
   WriteBytes("TAVRIN!.DOC", "exact\r\n");
   rt::TextReader reader;
   std::string line;
-  ASSERT_EQ(rt::OpenForReading(reader, "TAVRIN!.DOC"), 0);
-  rt::ReadLine(reader, line);
+  ASSERT_EQ(reader.Open("TAVRIN!.DOC"), 0);
+  reader.ReadLine(line);
   EXPECT_EQ(line, "exact");
-  rt::Close(reader);
+  reader.Close();
 }
 
 TEST_F(TextReaderTest, FailedOpensGiveTheirErrorAndLeaveNothingOpen) {
   rt::TextReader reader;
-  EXPECT_EQ(rt::OpenForReading(reader, "NONE.TXT"), ENOENT);
-  EXPECT_EQ(rt::OpenForReading(reader, "NODIR/NONE.TXT"), ENOENT);
+  EXPECT_EQ(reader.Open("NONE.TXT"), ENOENT);
+  EXPECT_EQ(reader.Open("NODIR/NONE.TXT"), ENOENT);
 
   // A directory opens on the host, but is no file to read, as on DOS; nor are a FIFO (whose open would wait
   // for a writer) and a device.
   fs::create_directory("TAVRIN!.DOC");
   ASSERT_EQ(::mkfifo("PIPE.DOC", 0600), 0);
   for (const char* name : {"TAVRIN!.DOC", "PIPE.DOC", "/dev/null", "/dev/zero"}) {
-    EXPECT_EQ(rt::OpenForReading(reader, name), rt::kNotRegularFile) << name;
-    EXPECT_EQ(reader.fd, -1);
+    EXPECT_EQ(reader.Open(name), rt::kNotRegularFile) << name;
+    EXPECT_FALSE(reader.IsOpen());
   }
 
   WriteBytes("LOCKED.TXT", "x\r\n");
   files::InstallCountedIo(Fault{Call::Open, 1, EACCES});
-  EXPECT_EQ(rt::OpenForReading(reader, "LOCKED.TXT"), EACCES);
-  EXPECT_EQ(reader.fd, -1);
-  rt::Close(reader);  // closing a reader that never opened does nothing
+  EXPECT_EQ(reader.Open("LOCKED.TXT"), EACCES);
+  EXPECT_FALSE(reader.IsOpen());
+  reader.Close();  // closing a reader that never opened does nothing
+}
+
+// A reader owns its file: leaving its scope closes it, a move hands the file and the place in it on, and
+// an open on a reader that is open closes the old file first.
+TEST_F(TextReaderTest, AReaderClosesItsFileItselfAndMovesItOn) {
+  WriteBytes("TEXT.TXT", "one\r\ntwo\r\nthree\r\n");
+  files::InstallCountedIo();
+  const auto opens = [] { return files::callCounts[static_cast<int>(Call::Open)]; };
+  const auto closes = [] { return files::callCounts[static_cast<int>(Call::Close)]; };
+  std::string line;
+  {
+    rt::TextReader reader;
+    ASSERT_EQ(reader.Open("TEXT.TXT"), 0);
+    reader.ReadLine(line);
+    rt::TextReader moved = std::move(reader);
+    EXPECT_FALSE(reader.IsOpen());
+    ASSERT_TRUE(moved.IsOpen());
+    moved.ReadLine(line);
+    EXPECT_EQ(line, "two");
+    rt::TextReader other;
+    ASSERT_EQ(other.Open("TEXT.TXT"), 0);
+    other = std::move(moved);  // other's own file is closed, and it reads on where moved was
+    EXPECT_EQ(closes(), 1);
+    other.ReadLine(line);
+    EXPECT_EQ(line, "three");
+    ASSERT_EQ(other.Open("TEXT.TXT"), 0);  // open again: the file in hand is closed first
+    EXPECT_EQ(closes(), 2);
+    other.ReadLine(line);
+    EXPECT_EQ(line, "one");
+  }
+  EXPECT_EQ(opens(), 3);
+  EXPECT_EQ(closes(), opens()) << "a reader left its file open";
 }
 
 // Opens a file, plans the fault, runs the action and checks (in the death test) the report and exit code.
@@ -186,7 +219,7 @@ void OpenThenFail(const std::string& bytes, Fault fault, void (*action)(rt::Text
   files::WithStdoutOnStderr([&] {
     WriteBytes("TEXT.TXT", bytes);
     rt::TextReader reader;
-    if (rt::OpenForReading(reader, "TEXT.TXT") != 0) std::_Exit(0);
+    if (reader.Open("TEXT.TXT") != 0) std::_Exit(0);
     files::InstallCountedIo(fault);
     action(reader);
     std::_Exit(0);
@@ -194,14 +227,14 @@ void OpenThenFail(const std::string& bytes, Fault fault, void (*action)(rt::Text
 }
 
 void TestEnd(rt::TextReader& r) {
-  rt::AtEndOfText(r);
+  r.AtEndOfText();
 }
 void ReadOneLine(rt::TextReader& r) {
   std::string line;
-  rt::ReadLine(r, line);
+  r.ReadLine(line);
 }
 void CloseReader(rt::TextReader& r) {
-  rt::Close(r);
+  r.Close();
 }
 
 TEST_F(TextReaderTest, ErrorsAfterTheOpenEndTheProgramWithTheReport) {

@@ -1,8 +1,6 @@
 #include "ui/cp437.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace ui::cp437 {
 namespace {
@@ -272,13 +270,21 @@ constexpr std::array<Glyph, 256> kTable = {{
 // clang-format on
 
 // Code points sorted for the way back; 0x00 and 0xFF are left out, so a blank maps to 0x20.
-std::vector<std::pair<char32_t, std::uint8_t>> ReverseTable() {
-  std::vector<std::pair<char32_t, std::uint8_t>> reverse;
+struct Reverse {
+  char32_t unicode;
+  std::uint8_t byte;
+  constexpr bool operator<(const Reverse& other) const {
+    return unicode != other.unicode ? unicode < other.unicode : byte < other.byte;
+  }
+};
+constexpr std::array<Reverse, 254> kReverse = [] {
+  std::array<Reverse, 254> reverse{};
   for (int byte = 0x01; byte < 0xFF; ++byte)
-    reverse.emplace_back(kTable[static_cast<std::size_t>(byte)].unicode, static_cast<std::uint8_t>(byte));
+    reverse[static_cast<std::size_t>(byte - 1)] = {kTable[static_cast<std::size_t>(byte)].unicode,
+                                                   static_cast<std::uint8_t>(byte)};
   std::sort(reverse.begin(), reverse.end());
   return reverse;
-}
+}();
 
 }  // namespace
 
@@ -287,10 +293,9 @@ const std::array<Glyph, 256>& Table() {
 }
 
 int FromUnicode(char32_t codePoint) {
-  static const std::vector<std::pair<char32_t, std::uint8_t>> reverse = ReverseTable();
-  auto it = std::lower_bound(reverse.begin(), reverse.end(), std::pair<char32_t, std::uint8_t>{codePoint, 0});
-  if (it == reverse.end() || it->first != codePoint) return -1;
-  return it->second;
+  const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), Reverse{codePoint, 0});
+  if (it == kReverse.end() || it->unicode != codePoint) return -1;
+  return it->byte;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

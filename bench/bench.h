@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/headless_backend.h"
+#include "support/headless_backend.h"
 
 namespace bench {
 

@@ -17,7 +17,7 @@
 
 #include "output/autoexec_merge.h"
 #include "shared/prompt_text.h"
-#include "ui/headless_backend.h"
+#include "support/headless_backend.h"
 #include "ui/toolkit.h"
 #include "ui/windows.h"
 

@@ -26,7 +26,7 @@
 #include "app/main_menu.h"
 #include "runtime/host_io.h"
 #include "shared/prompt_text.h"
-#include "ui/headless_backend.h"
+#include "support/headless_backend.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "ui/headless_backend.h"
+#include "support/headless_backend.h"
 #include "ui/screen.h"
 
 namespace checks {

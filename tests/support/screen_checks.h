@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/headless_backend.h"
+#include "support/headless_backend.h"
 #include "ui/screen.h"
 
 namespace checks {

@@ -8,7 +8,7 @@
 
 #include "app/main_menu.h"
 #include "runtime/host_io.h"
-#include "ui/headless_backend.h"
+#include "support/headless_backend.h"
 #include "ui/toolkit.h"
 
 namespace screenshots {

@@ -1,4 +1,4 @@
-#include "ui/headless_backend.h"
+#include "support/headless_backend.h"
 
 namespace ui {
 

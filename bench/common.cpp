@@ -9,6 +9,7 @@
 
 #include "app/main_menu.h"
 #include "bench.h"
+#include "shared/prompt_text.h"
 #include "ui/toolkit.h"
 
 namespace bench {
@@ -96,7 +97,8 @@ std::vector<ui::Screen> HeadlessFrames(const std::string& directory,
   }
   ui::StartToolkit(recorder);
   try {
-    RunTavrin();
+    ComposedPrompt prompt;
+    RunTavrin(prompt);
   } catch (const ui::OutOfInput&) {
     // the keys end before the program does
   }

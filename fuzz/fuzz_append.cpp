@@ -72,9 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ui::HeadlessBackend keys;
   ui::StartToolkit(keys);
-  PromptText = prompt;
   keys.Type("\r");  // the location field left empty: the current directory
-  MergeIntoAutoexec();
+  MergeIntoAutoexec(ComposedPrompt{prompt, {}});
   if (keys.PendingEvents() != 0 || ui::OpenWindowCount() != 0) std::abort();
 
   const std::string_view kept = old.substr(0, LogicalEnd(old));

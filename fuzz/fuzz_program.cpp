@@ -1,6 +1,6 @@
 // The whole program, headless, driven by any key stream in a fresh scratch directory that holds a small
 // AUTOEXEC.BAT and TAVRIN!.DOC. A run ends when the program quits or waits for a key the input does not
-// have. Checked at every screen shown: PromptText never longer than 160 characters, at most one window of
+// have. Checked at every screen shown: the prompt never longer than 160 characters, at most one window of
 // the program's own besides a menu's, and while the main menu is shown no window but the menu's own.
 // Checked at every file opened for writing: it lies in the scratch directory.
 //
@@ -65,12 +65,16 @@ bool ShowsMainMenu(const ui::Screen& screen) {
 
 class CheckingBackend : public ui::HeadlessBackend {
  public:
+  explicit CheckingBackend(const ComposedPrompt& prompt) : prompt_(prompt) {}
   void Present(const ui::Screen& screen) override {
     HeadlessBackend::Present(screen);
-    if (PromptText.size() > kPromptTextMax) std::abort();
+    if (prompt_.PromptText.size() > kPromptTextMax) std::abort();
     if (ui::OpenWindowCount() > 2) std::abort();
     if (ShowsMainMenu(screen) && ui::OpenWindowCount() != 1) std::abort();
   }
+
+ private:
+  const ComposedPrompt& prompt_;
 };
 
 // Opens for writing must stay in the scratch directory. A path typed to reach outside it (absolute, or
@@ -140,18 +144,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream("AUTOEXEC.BAT", std::ios::binary) << "@ECHO OFF\r\nPATH C:\\DOS\r\n\x1A";
   std::ofstream("TAVRIN!.DOC", std::ios::binary) << help;
 
-  CheckingBackend keys;
+  ComposedPrompt prompt;
+  CheckingBackend keys(prompt);
   Script(keys, data, size);
   ui::StartToolkit(keys);
   rt::ResetIo();
   rt::Io().open = SandboxOpen;
   try {
-    RunTavrin();
+    RunTavrin(prompt);
   } catch (const ui::OutOfInput&) {
     // the input ended while the program waited for a key
   }
   rt::ResetIo();
-  if (PromptText.size() > kPromptTextMax) std::abort();
+  if (prompt.PromptText.size() > kPromptTextMax) std::abort();
 
   if (::chdir(home.c_str()) != 0) std::abort();
   fs::remove_all(pattern);

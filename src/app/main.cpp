@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/main_menu.h"
 #include "runtime/halt.h"
+#include "shared/prompt_text.h"
 #include "ui/terminal/terminal_backend.h"
 #include "ui/toolkit.h"
 
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
   terminal = backend.get();
   rt::SetShutdownHook(HandBackTerminal);
   ui::StartToolkit(*backend);
-  rt::ExitProgram(RunTavrin());
+  ComposedPrompt prompt;
+  rt::ExitProgram(RunTavrin(prompt));
 }

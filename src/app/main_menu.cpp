@@ -41,25 +41,25 @@ void ShowNoPromptBox() {
   CloseWindow();
 }
 
-void MainMenu() {
+void MainMenu(ComposedPrompt& prompt) {
   std::int16_t exitResult = 0;
   do {
-    if (!PromptText.empty()) DrawPromptPreview(PromptLine(PromptText));
+    if (!prompt.PromptText.empty()) DrawPromptPreview(PromptLine(prompt.PromptText));
     ShowMenu(MainMenuDefinition, kMenuInWindow, MainPick, exitResult);
     ClearStatusLine();  // what the last routine said stands until the next pick
     switch (MainPick) {
       case 1:
-        ComposePrompt();
+        ComposePrompt(prompt);
         break;
       case 2:
-        if (!PromptText.empty())
-          SaveBatchFile();
+        if (!prompt.PromptText.empty())
+          SaveBatchFile(prompt);
         else
           ShowNoPromptBox();
         break;
       case 3:
-        if (!PromptText.empty())
-          MergeIntoAutoexec();
+        if (!prompt.PromptText.empty())
+          MergeIntoAutoexec(prompt);
         else
           ShowNoPromptBox();
         break;
@@ -72,14 +72,14 @@ void MainMenu() {
   } while (MainPick != kQuitPick);
 }
 
-int RunTavrin() {
+int RunTavrin(ComposedPrompt& prompt) {
   SaveScreen(1);
   ShowTitleScreen();
-  ClearPrompt();
+  ClearPrompt(prompt);
   DrawScreenFrame();
   FillMainMenu();
   MainPick = 1;
-  MainMenu();
+  MainMenu(prompt);
   RestoreScreen(1);
   return 0;
 }

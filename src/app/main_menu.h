@@ -1,12 +1,15 @@
 // The program's run: start-up, the main menu loop and the normal exit.
 #pragma once
 
-// Keeps the user's screen, shows the title and frame, runs the main menu until "Quit - Return to DOS" and
-// puts the user's screen back. Returns the exit code (0).
-int RunTavrin();
+struct ComposedPrompt;
 
-// The main menu loop, until the pick "Quit - Return to DOS".
-void MainMenu();
+// Keeps the user's screen, shows the title, empties the prompt, draws the frame, runs the main menu until
+// "Quit - Return to DOS" and puts the user's screen back. Returns the exit code (0).
+int RunTavrin(ComposedPrompt& prompt);
+
+// The main menu loop, until the pick "Quit - Return to DOS". The prompt goes to the composer to change and
+// to the two writers to read.
+void MainMenu(ComposedPrompt& prompt);
 
 // The small box shown when a writer is picked before any prompt exists.
 void ShowNoPromptBox();

@@ -19,7 +19,7 @@ void Fail(std::string_view reason, std::string_view path) {
 
 }  // namespace
 
-void MergeIntoAutoexec() {
+void MergeIntoAutoexec(const ComposedPrompt& prompt) {
   std::string location;
   if (!ReadField(5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3, location)) {
     DrawScreenFrame();  // Esc: nothing is merged
@@ -34,7 +34,7 @@ void MergeIntoAutoexec() {
   // A last line without its line end keeps its text: the two lines start on a line of their own.
   if (file.endsMidLine) rt::WriteLine(file, "");
   rt::WriteLine(file, "REM Placed here by Tavrin!");
-  rt::WriteLine(file, PromptLine(PromptText));
+  rt::WriteLine(file, PromptLine(prompt.PromptText));
   rt::CloseTextFile(file);
   DrawScreenFrame();
   ShowStatusLine("Merged into ", rt::AbsolutePath(file.path), false);

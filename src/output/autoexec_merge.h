@@ -4,4 +4,6 @@
 
 #include "runtime/text_file.h"
 
-void MergeIntoAutoexec();
+struct ComposedPrompt;
+
+void MergeIntoAutoexec(const ComposedPrompt& prompt);

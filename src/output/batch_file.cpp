@@ -21,7 +21,7 @@ void Fail(std::string_view reason, std::string_view path) {
 
 }  // namespace
 
-void SaveBatchFile() {
+void SaveBatchFile(const ComposedPrompt& prompt) {
   std::string name;
   if (!ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, name)) {
     DrawScreenFrame();  // Esc: nothing is saved
@@ -48,7 +48,7 @@ void SaveBatchFile() {
   rt::WriteLine(file, "@ECHO OFF");
   rt::WriteLine(file, "REM Tavrin! v1.5\xE1 Prompt File");
   rt::WriteLine(file, "CLS");
-  rt::WriteLine(file, PromptLine(PromptText));
+  rt::WriteLine(file, PromptLine(prompt.PromptText));
   rt::CloseTextFile(file);
   DrawScreenFrame();
   ShowStatusLine("Saved ", rt::AbsolutePath(path), false);

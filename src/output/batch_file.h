@@ -1,4 +1,6 @@
 // Saves PromptText as a four-line batch file whose name the user types.
 #pragma once
 
-void SaveBatchFile();
+struct ComposedPrompt;
+
+void SaveBatchFile(const ComposedPrompt& prompt);

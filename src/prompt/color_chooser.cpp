@@ -36,7 +36,7 @@ MenuDefinition ColorDefinition;
 
 }  // namespace
 
-void ChooseColor() {
+void ChooseColor(ComposedPrompt& prompt) {
   InitMenuDefinition(ColorDefinition);
   ColorDefinition.Title = "Color Configuration";
   for (std::size_t i = 0; i < kColors.size(); ++i) ColorDefinition.Items[i] = kColors[i].name;
@@ -46,5 +46,5 @@ void ChooseColor() {
   std::int16_t exitResult = 0;
   ShowMenu(ColorDefinition, kMenuInWindow, pick, exitResult);
   if (pick >= 1 && pick <= static_cast<std::int16_t>(kColors.size()))
-    AppendToPrompt(kColors[static_cast<std::size_t>(pick - 1)].sequence);
+    AppendToPrompt(prompt, kColors[static_cast<std::size_t>(pick - 1)].sequence);
 }

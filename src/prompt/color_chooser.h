@@ -1,4 +1,6 @@
 // The colour menu: appends the picked colour's ANSI sequence to PromptText.
 #pragma once
 
-void ChooseColor();
+struct ComposedPrompt;
+
+void ChooseColor(ComposedPrompt& prompt);

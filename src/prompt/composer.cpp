@@ -62,21 +62,21 @@ MenuDefinition ComposerDefinition;
 
 // The message, a blank and, if asked for, a line break. The question offers the previous answer of this run.
 // Esc in the field cancels the pick.
-void AddPersonalMessage(bool& carriageReturn) {
+void AddPersonalMessage(ComposedPrompt& prompt, bool& carriageReturn) {
   std::string message;
   if (!ReadField(5, 10, kMessageLength, "Personal Message \xFE> ", 3, message)) {
     DrawScreenFrame();
     return;
   }
   ReadYesNo(6, 14, "Add Carriage Return After Message? ", 2, carriageReturn);
-  AppendToPrompt(BatchSafeMessage(message) + " ");
-  if (carriageReturn) AppendToPrompt("$_");
+  AppendToPrompt(prompt, BatchSafeMessage(message) + " ");
+  if (carriageReturn) AppendToPrompt(prompt, "$_");
   DrawScreenFrame();
 }
 
 }  // namespace
 
-void ComposePrompt() {
+void ComposePrompt(ComposedPrompt& prompt) {
   InitMenuDefinition(ComposerDefinition);
   FillArea(1, 25, 80, 25, 15, 4, ' ');
   WriteCentered(25, 15, 4, "Choose Items In Order That They Will Appear");
@@ -89,64 +89,64 @@ void ComposePrompt() {
   std::int16_t exitResult = 0;
   bool carriageReturn = false;  // the first question of a run offers "N"
   for (;;) {
-    if (!PromptText.empty())
-      DrawPromptPreview(PromptLine(PromptText));
+    if (!prompt.PromptText.empty())
+      DrawPromptPreview(PromptLine(prompt.PromptText));
     else
       RestoreFrameRow(24);  // the frame's shading, as before the first pick
     ShowMenu(ComposerDefinition, kMenuInWindow, pick, exitResult);
     if (exitResult == kTakeBack) {
-      if (!TakeBackPick()) Beep(kNothingHertz, kNothingMilliseconds);
+      if (!TakeBackPick(prompt)) Beep(kNothingHertz, kNothingMilliseconds);
       continue;
     }
-    const std::size_t before = PromptText.size();
+    const std::size_t before = prompt.PromptText.size();
     switch (pick) {
       case kFullDate:
-        AppendToPrompt("$D ");
+        AppendToPrompt(prompt, "$D ");
         break;
       case kDayOfWeek:
-        AppendToPrompt("$D$H$H$H$H$H$H$H$H$H$H ");
+        AppendToPrompt(prompt, "$D$H$H$H$H$H$H$H$H$H$H ");
         break;
       case kFullTime:
-        AppendToPrompt("$T ");
+        AppendToPrompt(prompt, "$T ");
         break;
       case kHourMinute:
-        AppendToPrompt("$T$H$H$H$H$H$H ");
+        AppendToPrompt(prompt, "$T$H$H$H$H$H$H ");
         break;
       case kDriveDirectory:
-        AppendToPrompt("$P ");
+        AppendToPrompt(prompt, "$P ");
         break;
       case kDrive:
-        AppendToPrompt("$N ");
+        AppendToPrompt(prompt, "$N ");
         break;
       case kBeep:
-        AppendToPrompt("\x07");
+        AppendToPrompt(prompt, "\x07");
         break;
       case kPersonalMessage:
-        AddPersonalMessage(carriageReturn);
+        AddPersonalMessage(prompt, carriageReturn);
         break;
       case kDosVersion:
-        AppendToPrompt("$V ");
+        AppendToPrompt(prompt, "$V ");
         break;
       case kCarriageReturn:
-        AppendToPrompt("$_");
+        AppendToPrompt(prompt, "$_");
         break;
       case kGreaterThan:
-        AppendToPrompt("$G");
+        AppendToPrompt(prompt, "$G");
         break;
       case kLessThan:
-        AppendToPrompt("$l");
+        AppendToPrompt(prompt, "$l");
         break;
       case kColorize:
-        ChooseColor();
+        ChooseColor(prompt);
         break;
       case kComplete:
-        AppendToPrompt("$e[0;37m", kPromptTextMax);  // the reset: the room kept free for it
-        RecordPick(before);
+        AppendToPrompt(prompt, "$e[0;37m", kPromptTextMax);  // the reset: the room kept free for it
+        RecordPick(prompt, before);
         FillArea(1, 25, 80, 25, 15, 1, 0xB1);
         return;
       default:
         break;
     }
-    RecordPick(before);
+    RecordPick(prompt, before);
   }
 }

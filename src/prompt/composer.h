@@ -1,4 +1,6 @@
 // The menu of prompt elements: each pick appends its meta-codes to PromptText.
 #pragma once
 
-void ComposePrompt();
+struct ComposedPrompt;
+
+void ComposePrompt(ComposedPrompt& prompt);

@@ -1,15 +1,8 @@
 #include "shared/prompt_text.h"
 
-#include <vector>
-
 #include "runtime/dos_command.h"
 
-std::string PromptText;
-
 namespace {
-
-// The prompt's length before each recorded pick, oldest first.
-std::vector<std::size_t> pickStarts;
 
 // The length of the unit that starts the text.
 std::size_t UnitLength(std::string_view text) {
@@ -27,32 +20,33 @@ std::size_t UnitLength(std::string_view text) {
 
 }  // namespace
 
-std::size_t AppendToPrompt(std::string_view piece, std::size_t limit) {
-  const std::size_t room = limit > PromptText.size() ? limit - PromptText.size() : 0;
+std::size_t AppendToPrompt(ComposedPrompt& prompt, std::string_view piece, std::size_t limit) {
+  std::string& text = prompt.PromptText;
+  const std::size_t room = limit > text.size() ? limit - text.size() : 0;
   std::size_t fits = 0;
   while (fits < piece.size()) {
     const std::size_t unit = UnitLength(piece.substr(fits));
     if (fits + unit > room) break;
     fits += unit;
   }
-  PromptText.append(piece.substr(0, fits));
+  text.append(piece.substr(0, fits));
   return fits;
 }
 
-void ClearPrompt() {
-  PromptText.clear();
-  pickStarts.clear();
+void ClearPrompt(ComposedPrompt& prompt) {
+  prompt.PromptText.clear();
+  prompt.pickStarts.clear();
 }
 
-void RecordPick(std::size_t lengthBefore) {
-  if (PromptText.size() > lengthBefore) pickStarts.push_back(lengthBefore);
+void RecordPick(ComposedPrompt& prompt, std::size_t lengthBefore) {
+  if (prompt.PromptText.size() > lengthBefore) prompt.pickStarts.push_back(lengthBefore);
 }
 
-bool TakeBackPick() {
-  if (pickStarts.empty()) return false;
-  const std::size_t start = pickStarts.back();
-  pickStarts.pop_back();
-  if (start < PromptText.size()) PromptText.resize(start);
+bool TakeBackPick(ComposedPrompt& prompt) {
+  if (prompt.pickStarts.empty()) return false;
+  const std::size_t start = prompt.pickStarts.back();
+  prompt.pickStarts.pop_back();
+  if (start < prompt.PromptText.size()) prompt.PromptText.resize(start);
   return true;
 }
 

@@ -30,9 +30,9 @@ class ComposedPromptLine : public checks::ToolkitTest {
  protected:
   void TearDown() override {
     rt::ResetClock();
-    ClearPrompt();
     ToolkitTest::TearDown();
   }
+  ComposedPrompt prompt;
 };
 
 TEST_F(ComposedPromptLine, TheLineWrittenAndItsPreview) {
@@ -70,7 +70,7 @@ TEST_F(ComposedPromptLine, TheLineWrittenAndItsPreview) {
     ui::StartToolkit(keys);
     // Title, the composer run, a save as T.BAT, a merge in this directory, quit.
     checks::Press(keys, " 1" + c.composerKeys + "2T\r3\r5");
-    EXPECT_EQ(RunTavrin(), 0);
+    EXPECT_EQ(RunTavrin(prompt), 0);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     EXPECT_EQ(PromptLineOf(files::ReadBytes("T.BAT")), c.line);
     EXPECT_EQ(PromptLineOf(files::ReadBytes("AUTOEXEC.BAT")), c.line);

@@ -38,7 +38,7 @@ class AutoexecMergeTest : public output_tests::OutputTest {
 
 TEST_F(AutoexecMergeTest, TheFieldBoxStandsAtColumns5To74WithAFortyCellField) {
   keys.Type("sub\\\x1B");
-  MergeIntoAutoexec();
+  MergeIntoAutoexec(prompt);
   ASSERT_EQ(keys.shown.size(), 5u);
   EXPECT_TRUE(FieldBoxIs(keys.shown.front(), 74, kLocationPrompt, "", 40));
   EXPECT_TRUE(FieldBoxIs(keys.shown.back(), 74, kLocationPrompt, "sub\\", 40));
@@ -53,7 +53,7 @@ TEST_F(AutoexecMergeTest, EscInTheFieldCancelsTheMerge) {
     WriteBytes("AUTOEXEC.BAT", "OLD\r\n");
     keys.Type(typed);
     keys.shown.clear();
-    MergeIntoAutoexec();
+    MergeIntoAutoexec(prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     EXPECT_EQ(keys.shown.size(), std::string(typed).size()) << "one screen a key, and no box";
     EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), "OLD\r\n");
@@ -80,7 +80,7 @@ TEST_F(AutoexecMergeTest, RowTwentyFiveSaysWhereTheLinesWentOrWhyNot) {
     keys.Type(c.typed);
     if (c.failure) keys.Type(" ");
     keys.shown.clear();
-    MergeIntoAutoexec();
+    MergeIntoAutoexec(prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     if (c.failure) {
       ASSERT_FALSE(keys.shown.empty());
@@ -120,7 +120,7 @@ TEST_F(AutoexecMergeTest, ThePathIsTheTypedLocationAndAutoexecBat) {
     keys.Type(c.typed);
     if (c.merged.empty()) keys.Type(" ");
     keys.shown.clear();
-    MergeIntoAutoexec();
+    MergeIntoAutoexec(prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     if (c.merged.empty()) {
       EXPECT_TRUE(ErrorBoxWasShown());
@@ -165,7 +165,7 @@ TEST_F(AutoexecMergeTest, TheLinesGoAtTheLogicalEnd) {
     SCOPED_TRACE(c.what);
     WriteBytes("AUTOEXEC.BAT", c.old);
     keys.Type("\r");
-    MergeIntoAutoexec();
+    MergeIntoAutoexec(prompt);
     EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), c.kept + Appended("$P$G"));
   }
 }
@@ -173,10 +173,10 @@ TEST_F(AutoexecMergeTest, TheLinesGoAtTheLogicalEnd) {
 TEST_F(AutoexecMergeTest, EachMergeAppendsAnotherPair) {
   WriteBytes("AUTOEXEC.BAT", "PROMPT $N$G\r\n");
   keys.Type("\r");
-  MergeIntoAutoexec();
-  AppendToPrompt("$_");
+  MergeIntoAutoexec(prompt);
+  AppendToPrompt(prompt, "$_");
   keys.Type("\r");
-  MergeIntoAutoexec();
+  MergeIntoAutoexec(prompt);
   EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), "PROMPT $N$G\r\n" + Appended("$P$G") + Appended("$P$G$_"));
 }
 
@@ -193,7 +193,7 @@ TEST_F(AutoexecMergeTest, AFailureBeforeTheFirstWriteGivesTheBoxAndChangesNothin
         files::InstallCountedIo(files::Fault{call, nth, error});
         keys.Type("\r ");
         keys.shown.clear();
-        MergeIntoAutoexec();
+        MergeIntoAutoexec(prompt);
         EXPECT_TRUE(ErrorBoxWasShown());
         EXPECT_EQ(files::Calls(Call::Write), 0);
         // nothing left open
@@ -234,11 +234,11 @@ TEST_F(AutoexecMergeTest, AFailureAfterTheOpenEndsTheProgramAndPutsTheFileBack) 
                  std::to_string(c.fault.error) + " prompt " + std::to_string(c.promptLength));
     for (const std::string end : {"", "\x1A", "\x1AJUNK"}) {
       WriteBytes("AUTOEXEC.BAT", kept + end);
-      PromptText = PromptOfLength(c.promptLength);
+      prompt.PromptText = PromptOfLength(c.promptLength);
       keys.Type("\r");
       EXPECT_EXIT(files::WithStdoutOnStderr([&] {
                     files::InstallCountedIo(c.fault);
-                    MergeIntoAutoexec();
+                    MergeIntoAutoexec(prompt);
                   }),
                   ::testing::ExitedWithCode(c.exitCode), c.report);
       EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), kept + end);
@@ -252,7 +252,7 @@ TEST_F(AutoexecMergeTest, AFailureAfterTheOpenEndsTheProgramAndPutsTheFileBack) 
     keys.Type("\r");
     EXPECT_EXIT(files::WithStdoutOnStderr([&] {
                   files::InstallCountedIo(fault);
-                  MergeIntoAutoexec();
+                  MergeIntoAutoexec(prompt);
                 }),
                 ::testing::ExitedWithCode(rt::ErrorNumber(fault.error)), "Runtime error");
     EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), old);
@@ -279,7 +279,7 @@ TEST_F(AutoexecMergeTest, AFailureToPutTheFileBackStillReportsTheFirstFailure) {
     keys.Type("\r");
     EXPECT_EXIT(files::WithStdoutOnStderr([&] {
                   files::InstallCountedIo(c.faults);
-                  MergeIntoAutoexec();
+                  MergeIntoAutoexec(prompt);
                 }),
                 ::testing::ExitedWithCode(std::stoi(std::string(c.report).substr(15, 3))), c.report);
   }

@@ -34,12 +34,12 @@ TEST_F(BatchFileTest, TheFileHoldsTheFourLinesByteForByte) {
   const struct { std::size_t promptLength, fileSize; } cases[] = {{1, 57}, {4, 60}, {72, 128}, {160, 216}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.promptLength);
-    PromptText = PromptOfLength(c.promptLength);
+    prompt.PromptText = PromptOfLength(c.promptLength);
     std::remove("MYPROMPT.BAT");
     keys.Type("MYPROMPT\r");
-    SaveBatchFile();
+    SaveBatchFile(prompt);
     const std::string bytes = ReadBytes("MYPROMPT.BAT");
-    EXPECT_EQ(bytes, BatchFile(PromptText));
+    EXPECT_EQ(bytes, BatchFile(prompt.PromptText));
     EXPECT_EQ(bytes.size(), c.fileSize);
     EXPECT_EQ(bytes.find('\x1A'), std::string::npos);
     // Row 25 says where the file went, until the next pick.
@@ -70,7 +70,7 @@ TEST_F(BatchFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     keys.Type("\r");
     keys.Type(c.answer);
     keys.shown.clear();
-    SaveBatchFile();
+    SaveBatchFile(prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     ASSERT_FALSE(keys.shown.empty());
     // The question, in the style of the composer's line-break question, offering N.
@@ -99,14 +99,14 @@ TEST_F(BatchFileTest, ThePathIsTheTypedNameAndBat) {
   for (const auto& c : cases) {
     keys.Type(c.typed);
     keys.Type("\r");
-    SaveBatchFile();
+    SaveBatchFile(prompt);
     EXPECT_EQ(ReadBytes(c.path), BatchFile("$P$G")) << c.typed;
   }
 }
 
 TEST_F(BatchFileTest, TheFieldBoxStandsAtColumns5To50WithAnEightCellField) {
   keys.Type("MYPROMPT\r");
-  SaveBatchFile();
+  SaveBatchFile(prompt);
   ASSERT_EQ(keys.shown.size(), 9u);
   EXPECT_TRUE(FieldBoxIs(keys.shown.front(), 50, kNamePrompt, "", 8));
   EXPECT_TRUE(FieldBoxIs(keys.shown.back(), 50, kNamePrompt, "MYPROMPT", 8));
@@ -115,7 +115,7 @@ TEST_F(BatchFileTest, TheFieldBoxStandsAtColumns5To50WithAnEightCellField) {
 
 TEST_F(BatchFileTest, ANinthCharacterCannotBeTyped) {
   keys.Type("ABCDEFGHI\r");
-  SaveBatchFile();
+  SaveBatchFile(prompt);
   EXPECT_EQ(keys.beeps, 1);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"ABCDEFGH.BAT"});
 }
@@ -137,14 +137,14 @@ TEST_F(BatchFileTest, ANameThatCannotBeCreatedGivesTheErrorBoxAndTheReason) {
     keys.Type(c.typed);
     keys.Type(" ");  // for the box
     keys.shown.clear();
-    SaveBatchFile();
+    SaveBatchFile(prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     ASSERT_FALSE(keys.shown.empty());
     EXPECT_TRUE(checks::TextAt(keys.shown.back(), 26, 7, "Illegal File Name. I/O Error.", 11, 4));
     EXPECT_TRUE(StatusLineIs(keys.shown.back(), c.reason, true));
     EXPECT_TRUE(FrameIsBack());
     EXPECT_TRUE(StatusLineIs(c.reason, true));
-    EXPECT_EQ(PromptText, "$P$G");
+    EXPECT_EQ(prompt.PromptText, "$P$G");
     EXPECT_TRUE(dir.Entries().empty());
   }
 }
@@ -155,7 +155,7 @@ TEST_F(BatchFileTest, EscInTheFieldCancelsTheSave) {
     SCOPED_TRACE(typed);
     keys.Type(typed);
     keys.shown.clear();
-    SaveBatchFile();
+    SaveBatchFile(prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     EXPECT_EQ(keys.shown.size(), std::string(typed).size()) << "one screen a key, and no box";
     EXPECT_TRUE(FrameIsBack());
@@ -172,7 +172,7 @@ TEST_F(BatchFileTest, ATildeIsTheHomeDirectory) {
   const std::string saved = before != nullptr ? before : "";
   ::setenv("HOME", home.c_str(), 1);
   keys.Type("~\\X\r");
-  SaveBatchFile();
+  SaveBatchFile(prompt);
   if (before != nullptr)
     ::setenv("HOME", saved.c_str(), 1);
   else
@@ -187,7 +187,7 @@ TEST_F(BatchFileTest, AFailedCreateGivesTheBoxWhateverTheError) {
     files::InstallCountedIo(files::Fault{Call::Open, 1, error});
     keys.Type("MYPROMPT\r ");
     keys.shown.clear();
-    SaveBatchFile();
+    SaveBatchFile(prompt);
     ASSERT_FALSE(keys.shown.empty());
     EXPECT_TRUE(checks::TextAt(keys.shown.back(), 26, 7, "Illegal File Name. I/O Error.", 11, 4));
     EXPECT_TRUE(
@@ -225,14 +225,14 @@ TEST_F(BatchFileTest, AFailureAfterTheCreateEndsTheProgramWithTheReport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(files::CallName(c.fault.call)) + " #" + std::to_string(c.fault.nth) + " errno " +
                  std::to_string(c.fault.error) + " prompt " + std::to_string(c.promptLength));
-    PromptText = PromptOfLength(c.promptLength);
+    prompt.PromptText = PromptOfLength(c.promptLength);
     keys.Type("MYPROMPT\r");
     EXPECT_EXIT(files::WithStdoutOnStderr([&] {
                   files::InstallCountedIo(c.fault);
-                  SaveBatchFile();
+                  SaveBatchFile(prompt);
                 }),
                 ::testing::ExitedWithCode(c.exitCode), c.report);
-    EXPECT_EQ(ReadBytes("MYPROMPT.BAT"), BatchFile(PromptText).substr(0, c.onDisk));
+    EXPECT_EQ(ReadBytes("MYPROMPT.BAT"), BatchFile(prompt.PromptText).substr(0, c.onDisk));
   }
 }
 
@@ -240,7 +240,7 @@ TEST_F(BatchFileTest, AFailureAfterTheCreateEndsTheProgramWithTheReport) {
 TEST_F(BatchFileTest, ANameLinkedToDevFullEndsTheProgramWithRunTimeError101) {
   ASSERT_EQ(::symlink("/dev/full", "FULL.BAT"), 0);
   keys.Type("FULL\rY");  // the name is taken: replace it
-  EXPECT_EXIT(files::WithStdoutOnStderr([] { SaveBatchFile(); }), ::testing::ExitedWithCode(101),
+  EXPECT_EXIT(files::WithStdoutOnStderr([this] { SaveBatchFile(prompt); }), ::testing::ExitedWithCode(101),
               "Runtime error 101 at 1000:0400\\.\r\n");
 }
 

@@ -16,14 +16,14 @@ class OutputTest : public checks::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    PromptText = "$P$G";
+    prompt.PromptText = "$P$G";
   }
   void TearDown() override {
     rt::ResetIo();
-    PromptText.clear();
     ToolkitTest::TearDown();
   }
   files::ScopedTempDir dir;
+  ComposedPrompt prompt;
 };
 
 // A prompt of the length: "$P$G" repeated, cut.

@@ -20,10 +20,10 @@ TEST_F(ColorChooser, EachLetterInEitherCaseAppendsItsSequence) {
   for (int i = 0; i < 14; ++i) {
     for (char letter : {static_cast<char>('A' + i), static_cast<char>('a' + i)}) {
       SCOPED_TRACE(std::string(1, letter));
-      PromptText = "$P ";
+      prompt.PromptText = "$P ";
       checks::Press(keys, std::string(1, letter));
-      ChooseColor();
-      EXPECT_EQ(PromptText, std::string("$P ") + sequences[i]);
+      ChooseColor(prompt);
+      EXPECT_EQ(prompt.PromptText, std::string("$P ") + sequences[i]);
       EXPECT_EQ(ui::OpenWindowCount(), 0);
     }
   }
@@ -44,30 +44,30 @@ TEST_F(ColorChooser, KeysOtherThanItsLettersMoveOrDoNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PromptText.clear();
+    prompt.PromptText.clear();
     checks::Press(keys, c.script);
-    ChooseColor();
-    EXPECT_EQ(PromptText, c.want);
+    ChooseColor(prompt);
+    EXPECT_EQ(prompt.PromptText, c.want);
     EXPECT_EQ(keys.PendingEvents(), 0u);
   }
 }
 
 TEST_F(ColorChooser, ASequenceIsAppendedWholeWithin152OrNotAtAll) {
-  PromptText = std::string(144, 'x');
+  prompt.PromptText = std::string(144, 'x');
   checks::Press(keys, "N");
-  ChooseColor();
-  EXPECT_EQ(PromptText, std::string(144, 'x') + "$e[1;37m");
+  ChooseColor(prompt);
+  EXPECT_EQ(prompt.PromptText, std::string(144, 'x') + "$e[1;37m");
   checks::Press(keys, "A");
-  ChooseColor();
-  EXPECT_EQ(PromptText, std::string(144, 'x') + "$e[1;37m");
+  ChooseColor(prompt);
+  EXPECT_EQ(prompt.PromptText, std::string(144, 'x') + "$e[1;37m");
 }
 
 TEST_F(ColorChooser, ScreenIsAsBeforeOnceItReturns) {
   const ui::Screen before = ui::TheScreen();
   checks::Press(keys, "k");
-  ChooseColor();
+  ChooseColor(prompt);
   EXPECT_EQ(ui::TheScreen(), before);
-  EXPECT_EQ(PromptText, "$e[1;31m");
+  EXPECT_EQ(prompt.PromptText, "$e[1;31m");
 }
 
 }  // namespace

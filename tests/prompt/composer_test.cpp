@@ -17,9 +17,9 @@ const std::string kReset = "$e[0;37m";
 
 struct PickCase {
   const char* name;
-  std::string before;  // PromptText when the run starts
+  std::string before;  // the prompt's text when the run starts
   std::string script;  // every key of the run, up to and including the one that ends it
-  std::string want;    // PromptText after the run
+  std::string want;    // the prompt's text after the run
 };
 
 class ComposerPicks : public PromptTest {
@@ -28,7 +28,7 @@ class ComposerPicks : public PromptTest {
   void Run(const std::string& script) {
     checks::Press(keys, script);
     try {
-      ComposePrompt();
+      ComposePrompt(prompt);
     } catch (const ui::OutOfInput&) {
       ADD_FAILURE() << "the run did not end with its script";
     }
@@ -78,9 +78,9 @@ TEST_F(ComposerPicks, EachSequenceAppendsItsPiecesInPickOrder) {
   };
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.name);
-    PromptText = c.before;
+    prompt.PromptText = c.before;
     Run(c.script);
-    EXPECT_EQ(PromptText, c.want);
+    EXPECT_EQ(prompt.PromptText, c.want);
   }
 }
 
@@ -112,16 +112,16 @@ TEST_F(ComposerPicks, PersonalMessageWithItsQuestion) {
   };
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.name);
-    PromptText = c.before;
+    prompt.PromptText = c.before;
     Run(c.script);
-    EXPECT_EQ(PromptText, c.want);
+    EXPECT_EQ(prompt.PromptText, c.want);
   }
 }
 
 TEST_F(ComposerPicks, EachRunsFirstQuestionOffersNAgain) {
   Run("HHi\rYN");
   Run("HYo\r\rN");
-  EXPECT_EQ(PromptText, "Hi $_" + kReset + "Yo " + kReset);
+  EXPECT_EQ(prompt.PromptText, "Hi $_" + kReset + "Yo " + kReset);
 }
 
 TEST_F(ComposerPicks, EachLetterInEitherCasePicksItsItem) {
@@ -132,9 +132,9 @@ TEST_F(ComposerPicks, EachLetterInEitherCasePicksItsItem) {
     if (i == 7) continue;  // the personal message asks for more keys; its own test has them
     for (char letter : {static_cast<char>('A' + i), static_cast<char>('a' + i)}) {
       SCOPED_TRACE(std::string(1, letter));
-      PromptText.clear();
+      prompt.PromptText.clear();
       Run(std::string(1, letter) + "n");
-      EXPECT_EQ(PromptText, pieces[i] + kReset);
+      EXPECT_EQ(prompt.PromptText, pieces[i] + kReset);
     }
   }
 }
@@ -153,9 +153,9 @@ TEST_F(ComposerPicks, ColorizeAppendsTheChoosersSequenceAndShowsTheComposerAgain
   };
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.name);
-    PromptText = c.before;
+    prompt.PromptText = c.before;
     Run(c.script);
-    EXPECT_EQ(PromptText, c.want);
+    EXPECT_EQ(prompt.PromptText, c.want);
   }
 }
 
@@ -178,25 +178,25 @@ TEST_F(ComposerPicks, BackspaceTakesBackTheLastPick) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearPrompt();
+    ClearPrompt(prompt);
     keys.beeps = 0;
     Run(c.script);
-    EXPECT_EQ(PromptText, c.want);
+    EXPECT_EQ(prompt.PromptText, c.want);
     EXPECT_EQ(keys.beeps, c.beeps);
   }
   // Across runs: the reset that ended the first run, then its pick.
-  ClearPrompt();
+  ClearPrompt(prompt);
   Run("EN");
   Run("{BS}{BS}GN");
-  EXPECT_EQ(PromptText, "\x07" + kReset);
+  EXPECT_EQ(prompt.PromptText, "\x07" + kReset);
 }
 
 // A pick that was cut takes back what it stored, and the prompt before it stays as it was.
 TEST_F(ComposerPicks, BackspaceAfterACutPickTakesBackWhatItStored) {
-  ClearPrompt();
+  ClearPrompt(prompt);
   Run("H" + std::string(50, 'a') + "\rNH" + std::string(50, 'b') + "\rNH" + std::string(50, 'c') +
       "\rN{BS}N");
-  EXPECT_EQ(PromptText, std::string(50, 'a') + " " + std::string(50, 'b') + " " + kReset);
+  EXPECT_EQ(prompt.PromptText, std::string(50, 'a') + " " + std::string(50, 'b') + " " + kReset);
 }
 
 class ComposerScreen : public PromptTest {};
@@ -204,9 +204,9 @@ class ComposerScreen : public PromptTest {};
 // Backspace keeps the highlight on its item and the preview follows at once; an empty prompt leaves row
 // 24 to the frame's shading.
 TEST_F(ComposerScreen, TakingBackRedrawsThePreviewAndKeepsTheHighlight) {
-  ClearPrompt();
+  ClearPrompt(prompt);
   checks::Press(keys, "EK{BS}{BS}N");
-  ComposePrompt();
+  ComposePrompt(prompt);
   ASSERT_EQ(keys.shown.size(), 5u);
   EXPECT_TRUE(TextAt(keys.shown[2], 1, 24, "C:\\ >", 7, 0));
   EXPECT_TRUE(TextAt(keys.shown[3], 1, 24, "C:\\ ", 7, 0));
@@ -217,7 +217,7 @@ TEST_F(ComposerScreen, TakingBackRedrawsThePreviewAndKeepsTheHighlight) {
 
 TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
   checks::Press(keys, "N");
-  ComposePrompt();
+  ComposePrompt(prompt);
   ASSERT_EQ(keys.shown.size(), 1u);
   const ui::Screen& s = keys.shown[0];
   EXPECT_TRUE(AreaIs(s, 14, 3, 65, 3, 0xDF, 12, 1));
@@ -251,7 +251,7 @@ TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
 
 TEST_F(ComposerScreen, TheEndOfARunLeavesExactlyTheFrame) {
   checks::Press(keys, "AGN");
-  ComposePrompt();
+  ComposePrompt(prompt);
   // Row 24 still shows the preview drawn for the last pick; the main menu draws it again.
   EXPECT_TRUE(TextAt(1, 24, "Sun 12-20-2026", 7, 0));
   EXPECT_TRUE(AreaIs(15, 24, 80, 24, ' ', 7, 0));
@@ -261,7 +261,7 @@ TEST_F(ComposerScreen, TheEndOfARunLeavesExactlyTheFrame) {
 
 TEST_F(ComposerScreen, ThePickIsHighlightedAgainAndTheStatusLineStays) {
   checks::Press(keys, "EN");
-  ComposePrompt();
+  ComposePrompt(prompt);
   ASSERT_EQ(keys.shown.size(), 2u);
   const ui::Screen& s = keys.shown[1];
   EXPECT_TRUE(TextAt(s, 21, 11, "E Add current drive/directory to prompt", 15, 4));
@@ -271,7 +271,7 @@ TEST_F(ComposerScreen, ThePickIsHighlightedAgainAndTheStatusLineStays) {
 
 TEST_F(ComposerScreen, MessageFieldAndQuestion) {
   checks::Press(keys, "HHi\rYN");
-  ComposePrompt();
+  ComposePrompt(prompt);
   // Waits: the menu, the field empty, after "H", after "i", the question, the menu again.
   ASSERT_EQ(keys.shown.size(), 6u);
   const ui::Screen& field = keys.shown[1];
@@ -320,7 +320,7 @@ TEST_F(ComposerScreen, MessageFieldAndQuestion) {
 
 TEST_F(ComposerScreen, PreviewOnRow24WhenThePromptIsNotEmpty) {
   checks::Press(keys, "EN");
-  ComposePrompt();
+  ComposePrompt(prompt);
   ASSERT_EQ(keys.shown.size(), 2u);
   // Empty prompt: row 24 is the frame's shading and the screen is the menu over the frame.
   EXPECT_TRUE(AreaIs(keys.shown[0], 1, 24, 80, 24, 0xB1, 15, 1));
@@ -336,9 +336,9 @@ TEST_F(ComposerScreen, PreviewOnRow24WhenThePromptIsNotEmpty) {
 }
 
 TEST_F(ComposerScreen, PreviewOfAPromptFromAnEarlierRunAndOfTheTime) {
-  PromptText = "$e[1;33m$T$H$H$H$H$H$H $G";
+  prompt.PromptText = "$e[1;33m$T$H$H$H$H$H$H $G";
   checks::Press(keys, "N");
-  ComposePrompt();
+  ComposePrompt(prompt);
   ASSERT_EQ(keys.shown.size(), 1u);
   EXPECT_TRUE(TextAt(keys.shown[0], 1, 24, "15:04 >", 14, 0));
   // Columns 8 to 11 held the seconds and hundredths that $H blanked in the yellow of that moment.
@@ -349,16 +349,16 @@ TEST_F(ComposerScreen, PreviewOfAPromptFromAnEarlierRunAndOfTheTime) {
 
 TEST_F(ComposerScreen, ASecondQuestionOffersThePreviousAnswer) {
   checks::Press(keys, "HA\rYHB\r\rN");
-  ComposePrompt();
+  ComposePrompt(prompt);
   // Waits: menu, field, after "A", question, menu, field, after "B", question, menu.
   ASSERT_EQ(keys.shown.size(), 9u);
   EXPECT_TRUE(TextAt(keys.shown[7], 42, 14, "Y", 0, 7));
-  EXPECT_EQ(PromptText, "A $_B $_" + kReset);
+  EXPECT_EQ(prompt.PromptText, "A $_B $_" + kReset);
 }
 
 TEST_F(ComposerScreen, TheChooserOpensOnBlueOverTheStatusLine) {
   checks::Press(keys, "McM\x1bN");
-  ComposePrompt();
+  ComposePrompt(prompt);
   ASSERT_EQ(keys.shown.size(), 5u);
   for (std::size_t at : {1u, 3u}) {
     SCOPED_TRACE(at);
@@ -389,7 +389,7 @@ TEST_F(ComposerScreen, TheChooserOpensOnBlueOverTheStatusLine) {
   }
   // Between the two, the composer shows again with "Colorize Prompt" highlighted.
   EXPECT_TRUE(TextAt(keys.shown[2], 21, 19, "M Colorize Prompt                      ", 15, 4));
-  EXPECT_EQ(PromptText, "$e[0;36m$e[0;34m" + kReset);
+  EXPECT_EQ(prompt.PromptText, "$e[0;36m$e[0;34m" + kReset);
 }
 
 }  // namespace

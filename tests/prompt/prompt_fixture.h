@@ -22,15 +22,14 @@ class PromptTest : public checks::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    PromptText.clear();
     rt::Clock().now = FixedClock;
     DrawScreenFrame();
   }
   void TearDown() override {
-    PromptText.clear();
     rt::ResetClock();
     ToolkitTest::TearDown();
   }
+  ComposedPrompt prompt;
 };
 
 inline ui::Screen PlainFrame() {

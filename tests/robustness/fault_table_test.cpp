@@ -100,14 +100,15 @@ void OpenHelpFile() {
   reader.Close();
 }
 
-std::vector<Routine> Routines() {
+std::vector<Routine> Routines(const ComposedPrompt& prompt) {
+  const auto save = [&prompt] { SaveBatchFile(prompt); };
+  const auto merge = [&prompt] { MergeIntoAutoexec(prompt); };
   return {
-      {"SaveBatchFile", "AUTOEXEC.BAT", "MYPROMPT\r", SaveBatchFile, "Illegal File Name. I/O Error.",
-       CreateBatchFile},
-      {"MergeIntoAutoexec", "AUTOEXEC.BAT", "\r", MergeIntoAutoexec, "Your AUTOEXEC File Could Not Be Found",
+      {"SaveBatchFile", "AUTOEXEC.BAT", "MYPROMPT\r", save, "Illegal File Name. I/O Error.", CreateBatchFile},
+      {"MergeIntoAutoexec", "AUTOEXEC.BAT", "\r", merge, "Your AUTOEXEC File Could Not Be Found",
        OpenAutoexec},
       // Found case-blind: the open of the exact name fails by itself, the second open finds the file.
-      {"MergeIntoAutoexec (autoexec.bat)", "autoexec.bat", "\r", MergeIntoAutoexec,
+      {"MergeIntoAutoexec (autoexec.bat)", "autoexec.bat", "\r", merge,
        "Your AUTOEXEC File Could Not Be Found", OpenAutoexec},
       {"ShowHelpFile", "AUTOEXEC.BAT", "xx", ShowHelpFile, "The File TAVRIN!.DOC Is Missing", OpenHelpFile},
   };
@@ -138,7 +139,6 @@ class FaultTableTest : public checks::ToolkitTest {
   void TearDown() override {
     SetInstalledHelpFile(nullptr);
     rt::ResetIo();
-    PromptText.clear();
     ToolkitTest::TearDown();
   }
 
@@ -152,12 +152,13 @@ class FaultTableTest : public checks::ToolkitTest {
     keys = checks::RecordingBackend();
     ui::StartToolkit(keys);
     DrawScreenFrame();
-    PromptText = kPrompt;
+    prompt.PromptText = kPrompt;
     keys.Type(routine.keys);
     if (box) keys.Type(" ");
   }
 
   files::ScopedTempDir dir;
+  ComposedPrompt prompt;
 };
 
 // The host calls of a run without faults, and how many of the first ones open the file.
@@ -167,7 +168,7 @@ struct Recording {
 };
 
 TEST_F(FaultTableTest, EveryFailingCallGivesTheBoxOrTheReportAndAutoexecKeepsItsText) {
-  for (const Routine& routine : Routines()) {
+  for (const Routine& routine : Routines(prompt)) {
     Recording recorded;
     Prepare(routine);
     files::InstallCountedIo();

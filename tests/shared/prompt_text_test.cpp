@@ -9,8 +9,7 @@ namespace {
 
 class PromptTextTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearPrompt(); }
-  void TearDown() override { ClearPrompt(); }
+  ComposedPrompt prompt;
 };
 
 // A piece that does not fit whole keeps its first whole units: plain characters, "$x" pairs, "%%" and
@@ -44,32 +43,32 @@ TEST_F(PromptTextTest, AnAppendKeepsOnlyWholeUnitsWithinTheLimit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.before) + " + " + c.piece);
-    PromptText = std::string(c.before, 'x');
-    EXPECT_EQ(AppendToPrompt(c.piece, c.limit), c.appended.size());
-    EXPECT_EQ(PromptText, std::string(c.before, 'x') + c.appended);
+    prompt.PromptText = std::string(c.before, 'x');
+    EXPECT_EQ(AppendToPrompt(prompt, c.piece, c.limit), c.appended.size());
+    EXPECT_EQ(prompt.PromptText, std::string(c.before, 'x') + c.appended);
   }
 }
 
 TEST_F(PromptTextTest, TakingBackRemovesEachRecordedPickInTurn) {
-  std::size_t before = PromptText.size();
-  AppendToPrompt("$P ");
-  RecordPick(before);
-  before = PromptText.size();
-  AppendToPrompt("Hi ");
-  AppendToPrompt("$_");
-  RecordPick(before);  // the message and its line break: one pick
-  before = PromptText.size();
-  RecordPick(before);  // a pick that stored nothing is no pick
-  ASSERT_EQ(PromptText, "$P Hi $_");
-  EXPECT_TRUE(TakeBackPick());
-  EXPECT_EQ(PromptText, "$P ");
-  EXPECT_TRUE(TakeBackPick());
-  EXPECT_EQ(PromptText, "");
-  EXPECT_FALSE(TakeBackPick());
-  AppendToPrompt("$G");
-  RecordPick(0);
-  ClearPrompt();
-  EXPECT_FALSE(TakeBackPick()) << "the start-up forgets the picks";
+  std::size_t before = prompt.PromptText.size();
+  AppendToPrompt(prompt, "$P ");
+  RecordPick(prompt, before);
+  before = prompt.PromptText.size();
+  AppendToPrompt(prompt, "Hi ");
+  AppendToPrompt(prompt, "$_");
+  RecordPick(prompt, before);  // the message and its line break: one pick
+  before = prompt.PromptText.size();
+  RecordPick(prompt, before);  // a pick that stored nothing is no pick
+  ASSERT_EQ(prompt.PromptText, "$P Hi $_");
+  EXPECT_TRUE(TakeBackPick(prompt));
+  EXPECT_EQ(prompt.PromptText, "$P ");
+  EXPECT_TRUE(TakeBackPick(prompt));
+  EXPECT_EQ(prompt.PromptText, "");
+  EXPECT_FALSE(TakeBackPick(prompt));
+  AppendToPrompt(prompt, "$G");
+  RecordPick(prompt, 0);
+  ClearPrompt(prompt);
+  EXPECT_FALSE(TakeBackPick(prompt)) << "the start-up forgets the picks";
 }
 
 // DOS skips blanks, tabs, commas, semicolons, equals signs and control bytes after the command name and

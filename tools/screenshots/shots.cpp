@@ -8,6 +8,7 @@
 
 #include "app/main_menu.h"
 #include "runtime/host_io.h"
+#include "shared/prompt_text.h"
 #include "support/headless_backend.h"
 #include "ui/toolkit.h"
 
@@ -96,7 +97,8 @@ std::vector<Shot> TakeShots(const std::string& helpFile) {
   } clock;
   ui::StartToolkit(backend);
   try {
-    RunTavrin();
+    ComposedPrompt prompt;
+    RunTavrin(prompt);
   } catch (const ui::OutOfInput&) {
     // The script ends on the last picture.
   }

@@ -95,10 +95,10 @@ std::vector<ui::Screen> HeadlessFrames(const std::string& directory,
     else
       recorder.Key(e.code);
   }
-  ui::StartToolkit(recorder);
+  ui::Toolkit tk(recorder);
+  ComposedPrompt prompt;
   try {
-    ComposedPrompt prompt;
-    RunTavrin(prompt);
+    RunTavrin(tk, prompt);
   } catch (const ui::OutOfInput&) {
     // the keys end before the program does
   }

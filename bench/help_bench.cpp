@@ -84,8 +84,8 @@ fs::path MakeDirectory(const fs::path& root, const char* name) {
 int PageHelpChild(const std::string& directory) {
   if (chdir(directory.c_str()) != 0) return 2;
   EndlessKeys keys(' ');
-  ui::StartToolkit(keys);
-  ShowHelpFile();
+  ui::Toolkit tk(keys);
+  ShowHelpFile(tk);
   std::printf("%d pages\n", keys.presents);
   return 0;
 }

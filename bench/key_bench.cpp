@@ -64,9 +64,9 @@ std::vector<ui::InputEvent> FieldScript() {
 
 void MenuKeys(benchmark::State& state) {
   ScriptedKeys keys(MenuScript());
-  ui::StartToolkit(keys);
-  MenuDefinition menu;
-  InitMenuDefinition(menu);
+  ui::Toolkit tk(keys);
+  ui::MenuDefinition menu;
+  ui::InitMenuDefinition(tk, menu);
   menu.Title = "Main Menu";
   const char* items[] = {"Build a Prompt",      "Choose Colours",    "Save as a Batch File",
                          "Add to AUTOEXEC.BAT", "Help with Tavrin!", "Show the Prompt",
@@ -76,7 +76,7 @@ void MenuKeys(benchmark::State& state) {
     keys.Rewind();
     std::int16_t pick = 1;
     std::int16_t exitResult = 0;
-    ShowMenu(menu, 1, pick, exitResult);
+    ui::ShowMenu(tk, menu, 1, pick, exitResult);
     benchmark::DoNotOptimize(pick);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.Size()));
@@ -84,11 +84,11 @@ void MenuKeys(benchmark::State& state) {
 
 void FieldKeys(benchmark::State& state) {
   ScriptedKeys keys(FieldScript());
-  ui::StartToolkit(keys);
+  ui::Toolkit tk(keys);
   for (auto _ : state) {
     keys.Rewind();
     std::string text = "hello";
-    ReadField(10, 12, 40, "Message: ", 1, text);
+    ui::ReadField(tk, 10, 12, 40, "Message: ", 1, text);
     benchmark::DoNotOptimize(text);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.Size()));
@@ -96,11 +96,11 @@ void FieldKeys(benchmark::State& state) {
 
 void FullRepaint(benchmark::State& state) {
   ScriptedKeys keys({CharEvent(' ')});
-  ui::StartToolkit(keys);
+  ui::Toolkit tk(keys);
   int colour = 0;
   for (auto _ : state) {
-    FillArea(1, 1, 80, 25, 15, colour++ & 7, 0xB0);
-    benchmark::DoNotOptimize(ui::TheScreen().cells.data());
+    tk.FillArea(1, 1, 80, 25, 15, colour++ & 7, 0xB0);
+    benchmark::DoNotOptimize(tk.TheScreen().cells.data());
   }
   state.SetItemsProcessed(state.iterations());
 }

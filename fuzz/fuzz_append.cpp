@@ -19,7 +19,6 @@
 #include "shared/prompt_text.h"
 #include "support/headless_backend.h"
 #include "ui/toolkit.h"
-#include "ui/windows.h"
 
 namespace {
 
@@ -71,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(name, std::ios::binary).write(old.data(), static_cast<std::streamsize>(old.size()));
 
   ui::HeadlessBackend keys;
-  ui::StartToolkit(keys);
+  ui::Toolkit tk(keys);
   keys.Type("\r");  // the location field left empty: the current directory
-  MergeIntoAutoexec(ComposedPrompt{prompt, {}});
-  if (keys.PendingEvents() != 0 || ui::OpenWindowCount() != 0) std::abort();
+  MergeIntoAutoexec(tk, ComposedPrompt{prompt, {}});
+  if (keys.PendingEvents() != 0 || tk.OpenWindowCount() != 0) std::abort();
 
   const std::string_view kept = old.substr(0, LogicalEnd(old));
   const bool openLine = !kept.empty() && kept.back() != '\n' && kept.back() != '\r';

@@ -30,7 +30,6 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
-#include "ui/windows.h"
 
 namespace {
 
@@ -69,9 +68,11 @@ class CheckingBackend : public ui::HeadlessBackend {
   void Present(const ui::Screen& screen) override {
     HeadlessBackend::Present(screen);
     if (prompt_.PromptText.size() > kPromptTextMax) std::abort();
-    if (ui::OpenWindowCount() > 2) std::abort();
-    if (ShowsMainMenu(screen) && ui::OpenWindowCount() != 1) std::abort();
+    if (toolkit == nullptr) std::abort();
+    if (toolkit->OpenWindowCount() > 2) std::abort();
+    if (ShowsMainMenu(screen) && toolkit->OpenWindowCount() != 1) std::abort();
   }
+  const ui::Toolkit* toolkit = nullptr;  // the toolkit that presents, built over this backend
 
  private:
   const ComposedPrompt& prompt_;
@@ -147,11 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ComposedPrompt prompt;
   CheckingBackend keys(prompt);
   Script(keys, data, size);
-  ui::StartToolkit(keys);
+  ui::Toolkit tk(keys);
+  keys.toolkit = &tk;
   rt::ResetIo();
   rt::Io().open = SandboxOpen;
   try {
-    RunTavrin(prompt);
+    RunTavrin(tk, prompt);
   } catch (const ui::OutOfInput&) {
     // the input ended while the program waited for a key
   }

@@ -10,13 +10,6 @@
 #include "ui/terminal/terminal_backend.h"
 #include "ui/toolkit.h"
 
-namespace {
-ui::Backend* terminal = nullptr;
-void HandBackTerminal() {
-  if (terminal != nullptr) terminal->Shutdown();
-}
-}  // namespace
-
 int main(int argc, char** argv) {
   // --help and --version print and end here, before the terminal is looked at.
   if (const CommandLineOption option = FindOption(argc, argv); option != CommandLineOption::None)
@@ -27,9 +20,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavrin: %s\n", error.c_str());
     return 1;
   }
-  terminal = backend.get();
-  rt::SetShutdownHook(HandBackTerminal);
-  ui::StartToolkit(*backend);
+  // Every way out hands the terminal back first.
+  rt::SetShutdownHook([&terminal = *backend] { terminal.Shutdown(); });
+  // The run's state: the toolkit over the terminal, and the prompt the user composes.
+  ui::Toolkit tk(*backend);
   ComposedPrompt prompt;
-  rt::ExitProgram(RunTavrin(prompt));
+  rt::ExitProgram(RunTavrin(tk, prompt));
 }

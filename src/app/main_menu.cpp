@@ -9,77 +9,75 @@
 #include "prompt/composer.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
-#include "ui/keyboard.h"
 #include "ui/menu.h"
-#include "ui/screen.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
-MenuDefinition MainMenuDefinition;
-std::int16_t MainPick = 1;
 constexpr std::int16_t kQuitPick = 5;
 
-void FillMainMenu() {
-  InitMenuDefinition(MainMenuDefinition);
-  MainMenuDefinition.Title = "Tavrin! v1.5\xE1 Main Menu";
-  MainMenuDefinition.Items[0] = "Create / Colorize new prompt";
-  MainMenuDefinition.Items[1] = "Save Tavrin! file to disk";
-  MainMenuDefinition.Items[2] = "Merge prompt with Autoexec.bat";
-  MainMenuDefinition.Items[3] = "Help with Tavrin!";
-  MainMenuDefinition.Items[4] = "Quit - Return to DOS";
-  MainMenuDefinition.ItemCount = 5;
+ui::MenuDefinition MainMenuDefinition(const ui::Toolkit& tk) {
+  ui::MenuDefinition menu;
+  ui::InitMenuDefinition(tk, menu);
+  menu.Title = "Tavrin! v1.5\xE1 Main Menu";
+  menu.Items[0] = "Create / Colorize new prompt";
+  menu.Items[1] = "Save Tavrin! file to disk";
+  menu.Items[2] = "Merge prompt with Autoexec.bat";
+  menu.Items[3] = "Help with Tavrin!";
+  menu.Items[4] = "Quit - Return to DOS";
+  menu.ItemCount = 5;
+  return menu;
 }
 
 }  // namespace
 
-void ShowNoPromptBox() {
-  OpenWindow(5, 10, 35, 15, 15, 4, 4);
-  WriteAtPos(11, 12, 15, 4, "No Prompt Defined!");
-  WriteAtPos(15, 14, 0, 4, "Hit Any Key");
-  WaitForKey();
-  CloseWindow();
+void ShowNoPromptBox(ui::Toolkit& tk) {
+  tk.OpenWindow(5, 10, 35, 15, 15, 4, 4);
+  tk.WriteAtPos(11, 12, 15, 4, "No Prompt Defined!");
+  tk.WriteAtPos(15, 14, 0, 4, "Hit Any Key");
+  tk.WaitForKey();
+  tk.CloseWindow();
 }
 
-void MainMenu(ComposedPrompt& prompt) {
+void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt) {
+  const ui::MenuDefinition menu = MainMenuDefinition(tk);  // filled once, for the whole run
+  std::int16_t pick = 1;
   std::int16_t exitResult = 0;
   do {
-    if (!prompt.PromptText.empty()) DrawPromptPreview(PromptLine(prompt.PromptText));
-    ShowMenu(MainMenuDefinition, kMenuInWindow, MainPick, exitResult);
-    ClearStatusLine();  // what the last routine said stands until the next pick
-    switch (MainPick) {
+    if (!prompt.PromptText.empty()) DrawPromptPreview(tk, PromptLine(prompt.PromptText));
+    ui::ShowMenu(tk, menu, ui::kMenuInWindow, pick, exitResult);
+    ClearStatusLine(tk);  // what the last routine said stands until the next pick
+    switch (pick) {
       case 1:
-        ComposePrompt(prompt);
+        ComposePrompt(tk, prompt);
         break;
       case 2:
         if (!prompt.PromptText.empty())
-          SaveBatchFile(prompt);
+          SaveBatchFile(tk, prompt);
         else
-          ShowNoPromptBox();
+          ShowNoPromptBox(tk);
         break;
       case 3:
         if (!prompt.PromptText.empty())
-          MergeIntoAutoexec(prompt);
+          MergeIntoAutoexec(tk, prompt);
         else
-          ShowNoPromptBox();
+          ShowNoPromptBox(tk);
         break;
       case 4:
-        ShowHelpFile();
+        ShowHelpFile(tk);
         break;
       default:
         break;
     }
-  } while (MainPick != kQuitPick);
+  } while (pick != kQuitPick);
 }
 
-int RunTavrin(ComposedPrompt& prompt) {
-  SaveScreen(1);
-  ShowTitleScreen();
+int RunTavrin(ui::Toolkit& tk, ComposedPrompt& prompt) {
+  tk.SaveScreen(1);
+  ShowTitleScreen(tk);
   ClearPrompt(prompt);
-  DrawScreenFrame();
-  FillMainMenu();
-  MainPick = 1;
-  MainMenu(prompt);
-  RestoreScreen(1);
+  DrawScreenFrame(tk);
+  MainMenu(tk, prompt);
+  tk.RestoreScreen(1);
   return 0;
 }

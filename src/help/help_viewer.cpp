@@ -7,10 +7,8 @@
 #include "runtime/dos_path.h"
 #include "runtime/text_reader.h"
 #include "shared/screens.h"
-#include "ui/console.h"
 #include "ui/keyboard.h"
-#include "ui/screen.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -20,24 +18,24 @@ constexpr std::int16_t kPageFullRow = 23;  // the twentieth line of a page stand
 
 const char* installedHelpFile = nullptr;  // another place for the installed copy, or none
 
-void OpenViewerWindow() {
-  OpenWindow(1, 2, 80, 24, 15, 1, 4);
+void OpenViewerWindow(ui::Toolkit& tk) {
+  tk.OpenWindow(1, 2, 80, 24, 15, 1, 4);
 }
 
 // The help file of the current directory, else the installed one. When neither opens: the box, and on row
 // 25 why (the reason of the one that is there but does not open, or that there is none).
-bool OpenHelpFile(rt::TextReader& helpFile) {
+bool OpenHelpFile(ui::Toolkit& tk, rt::TextReader& helpFile) {
   const int here = helpFile.Open(kHelpFileName);
   if (here == 0) return true;
   const int installed = helpFile.Open(InstalledHelpFile());
   if (installed == 0) return true;
   if (here != ENOENT)
-    ShowStatusLine(rt::HostReason(here) + ": ", rt::AbsolutePath(kHelpFileName), true);
+    ShowStatusLine(tk, rt::HostReason(here) + ": ", rt::AbsolutePath(kHelpFileName), true);
   else if (installed != ENOENT)
-    ShowStatusLine(rt::HostReason(installed) + ": ", InstalledHelpFile(), true);
+    ShowStatusLine(tk, rt::HostReason(installed) + ": ", InstalledHelpFile(), true);
   else
-    ShowStatusLine("No TAVRIN!.DOC here, nor at ", InstalledHelpFile(), true);
-  ShowErrorBox("The File TAVRIN!.DOC Is Missing");
+    ShowStatusLine(tk, "No TAVRIN!.DOC here, nor at ", InstalledHelpFile(), true);
+  ShowErrorBox(tk, "The File TAVRIN!.DOC Is Missing");
   return false;
 }
 
@@ -51,33 +49,33 @@ void SetInstalledHelpFile(const char* path) {
   installedHelpFile = path;
 }
 
-void ShowHelpFile() {
+void ShowHelpFile(ui::Toolkit& tk) {
   rt::TextReader helpFile;
-  if (!OpenHelpFile(helpFile)) return;
+  if (!OpenHelpFile(tk, helpFile)) return;
   std::int16_t row = kFirstTextRow;
-  OpenViewerWindow();
+  OpenViewerWindow(tk);
   bool windowOpen = true;
   std::string line;
   while (!helpFile.AtEndOfText()) {
     helpFile.ReadLine(line);
-    PlaceCursor(3, row);
+    tk.PlaceCursor(3, row);
     ++row;
-    SetTextColors(15, 1);
-    WriteAtCursor(line);
+    tk.SetTextColors(15, 1);
+    tk.WriteAtCursor(line);
     if (row == kPageFullRow || helpFile.AtEndOfText()) {
-      WriteCentered(25, 15, 4, "Any Key To Continue");
-      const bool leave = WaitForKey() == ui::key::kEsc;
-      CloseWindow();
+      tk.WriteCentered(25, 15, 4, "Any Key To Continue");
+      const bool leave = tk.WaitForKey() == ui::key::kEsc;
+      tk.CloseWindow();
       windowOpen = false;
-      DrawScreenFrame();
+      DrawScreenFrame(tk);
       if (leave) break;
       if (!helpFile.AtEndOfText()) {
-        OpenViewerWindow();
+        OpenViewerWindow(tk);
         windowOpen = true;
         row = kFirstTextRow;
       }
     }
   }
-  if (windowOpen) CloseWindow();
+  if (windowOpen) tk.CloseWindow();
   helpFile.Close();
 }

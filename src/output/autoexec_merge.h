@@ -5,5 +5,8 @@
 #include "runtime/text_file.h"
 
 struct ComposedPrompt;
+namespace ui {
+class Toolkit;
+}
 
-void MergeIntoAutoexec(const ComposedPrompt& prompt);
+void MergeIntoAutoexec(ui::Toolkit& tk, const ComposedPrompt& prompt);

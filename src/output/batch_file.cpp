@@ -15,41 +15,41 @@ namespace {
 constexpr const char* kRefused = "Illegal File Name. I/O Error.";
 
 // The box, with the reason on row 25.
-void Fail(std::string_view reason, std::string_view path) {
-  ShowWriteFailure(kRefused, reason, path);
+void Fail(ui::Toolkit& tk, std::string_view reason, std::string_view path) {
+  ShowWriteFailure(tk, kRefused, reason, path);
 }
 
 }  // namespace
 
-void SaveBatchFile(const ComposedPrompt& prompt) {
+void SaveBatchFile(ui::Toolkit& tk, const ComposedPrompt& prompt) {
   std::string name;
-  if (!ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, name)) {
-    DrawScreenFrame();  // Esc: nothing is saved
+  if (!ui::ReadField(tk, 5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, name)) {
+    DrawScreenFrame(tk);  // Esc: nothing is saved
     return;
   }
   // A name left empty would be ".BAT", a hidden file nobody asked for: refused like any name the file
   // system refuses.
-  if (name.empty()) return Fail("Type a name of up to eight characters, such as MYPROMPT", "");
-  if (rt::NamesDosDrive(name)) return Fail(kNoDosDrive, "");
+  if (name.empty()) return Fail(tk, "Type a name of up to eight characters, such as MYPROMPT", "");
+  if (rt::NamesDosDrive(name)) return Fail(tk, kNoDosDrive, "");
   std::string path = rt::HostPath(name + ".BAT");
   // A file of that name, in any case, is replaced only when the user says so.
   if (const std::optional<std::string> existing = rt::ExistingCaseBlind(path)) {
     bool replace = false;
-    ReadYesNo(6, 14, "File Exists. Replace It? ", 2, replace);
+    ui::ReadYesNo(tk, 6, 14, "File Exists. Replace It? ", 2, replace);
     if (!replace) {
-      DrawScreenFrame();
+      DrawScreenFrame(tk);
       return;
     }
     path = *existing;
   }
   rt::TextFile file;
   if (rt::CreateTextFile(file, path) != 0)
-    return Fail(rt::HostReason(file.hostError) + ": ", rt::AbsolutePath(path));
+    return Fail(tk, rt::HostReason(file.hostError) + ": ", rt::AbsolutePath(path));
   rt::WriteLine(file, "@ECHO OFF");
   rt::WriteLine(file, "REM Tavrin! v1.5\xE1 Prompt File");
   rt::WriteLine(file, "CLS");
   rt::WriteLine(file, PromptLine(prompt.PromptText));
   rt::CloseTextFile(file);
-  DrawScreenFrame();
-  ShowStatusLine("Saved ", rt::AbsolutePath(path), false);
+  DrawScreenFrame(tk);
+  ShowStatusLine(tk, "Saved ", rt::AbsolutePath(path), false);
 }

@@ -2,5 +2,8 @@
 #pragma once
 
 struct ComposedPrompt;
+namespace ui {
+class Toolkit;
+}
 
-void SaveBatchFile(const ComposedPrompt& prompt);
+void SaveBatchFile(ui::Toolkit& tk, const ComposedPrompt& prompt);

@@ -2,9 +2,10 @@
 
 #include "shared/screens.h"
 
-void ShowWriteFailure(std::string_view message, std::string_view reason, std::string_view path) {
-  ShowStatusLine(reason, path, true);
-  ShowErrorBox(message);
-  DrawScreenFrame();
-  ShowStatusLine(reason, path, true);
+void ShowWriteFailure(ui::Toolkit& tk, std::string_view message, std::string_view reason,
+                      std::string_view path) {
+  ShowStatusLine(tk, reason, path, true);
+  ShowErrorBox(tk, message);
+  DrawScreenFrame(tk);
+  ShowStatusLine(tk, reason, path, true);
 }

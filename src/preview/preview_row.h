@@ -3,7 +3,9 @@
 
 #include <string_view>
 
+#include "ui/toolkit.h"
+
 // With a prompt that is not empty: row 24 cleared to light grey on black and the prompt drawn on it as DOS
 // shows it at the moment of the host clock (runtime/host_io.h). With an empty prompt the row is left as it
 // is.
-void DrawPromptPreview(std::string_view prompt);
+void DrawPromptPreview(ui::Toolkit& tk, std::string_view prompt);

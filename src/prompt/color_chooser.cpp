@@ -32,19 +32,18 @@ constexpr std::array<ColorItem, 14> kColors{{
     {"White", "$e[1;37m"},
 }};
 
-MenuDefinition ColorDefinition;
-
 }  // namespace
 
-void ChooseColor(ComposedPrompt& prompt) {
-  InitMenuDefinition(ColorDefinition);
-  ColorDefinition.Title = "Color Configuration";
-  for (std::size_t i = 0; i < kColors.size(); ++i) ColorDefinition.Items[i] = kColors[i].name;
-  ColorDefinition.ItemCount = static_cast<std::int16_t>(kColors.size());
+void ChooseColor(ui::Toolkit& tk, ComposedPrompt& prompt) {
+  ui::MenuDefinition menu;
+  ui::InitMenuDefinition(tk, menu);
+  menu.Title = "Color Configuration";
+  for (std::size_t i = 0; i < kColors.size(); ++i) menu.Items[i] = kColors[i].name;
+  menu.ItemCount = static_cast<std::int16_t>(kColors.size());
 
   std::int16_t pick = 1;  // every call opens on "Blue"
   std::int16_t exitResult = 0;
-  ShowMenu(ColorDefinition, kMenuInWindow, pick, exitResult);
+  ui::ShowMenu(tk, menu, ui::kMenuInWindow, pick, exitResult);
   if (pick >= 1 && pick <= static_cast<std::int16_t>(kColors.size()))
     AppendToPrompt(prompt, kColors[static_cast<std::size_t>(pick - 1)].sequence);
 }

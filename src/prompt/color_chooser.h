@@ -2,5 +2,8 @@
 #pragma once
 
 struct ComposedPrompt;
+namespace ui {
+class Toolkit;
+}
 
-void ChooseColor(ComposedPrompt& prompt);
+void ChooseColor(ui::Toolkit& tk, ComposedPrompt& prompt);

@@ -10,7 +10,6 @@
 #include "prompt/message.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
-#include "ui/console.h"
 #include "ui/field.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
@@ -58,44 +57,43 @@ constexpr std::int16_t kTakeBack = 2;  // the menu's exit result for its exit ke
 constexpr int kNothingHertz = 500;
 constexpr int kNothingMilliseconds = 50;
 
-MenuDefinition ComposerDefinition;
-
 // The message, a blank and, if asked for, a line break. The question offers the previous answer of this run.
 // Esc in the field cancels the pick.
-void AddPersonalMessage(ComposedPrompt& prompt, bool& carriageReturn) {
+void AddPersonalMessage(ui::Toolkit& tk, ComposedPrompt& prompt, bool& carriageReturn) {
   std::string message;
-  if (!ReadField(5, 10, kMessageLength, "Personal Message \xFE> ", 3, message)) {
-    DrawScreenFrame();
+  if (!ui::ReadField(tk, 5, 10, kMessageLength, "Personal Message \xFE> ", 3, message)) {
+    DrawScreenFrame(tk);
     return;
   }
-  ReadYesNo(6, 14, "Add Carriage Return After Message? ", 2, carriageReturn);
+  ui::ReadYesNo(tk, 6, 14, "Add Carriage Return After Message? ", 2, carriageReturn);
   AppendToPrompt(prompt, BatchSafeMessage(message) + " ");
   if (carriageReturn) AppendToPrompt(prompt, "$_");
-  DrawScreenFrame();
+  DrawScreenFrame(tk);
 }
 
 }  // namespace
 
-void ComposePrompt(ComposedPrompt& prompt) {
-  InitMenuDefinition(ComposerDefinition);
-  FillArea(1, 25, 80, 25, 15, 4, ' ');
-  WriteCentered(25, 15, 4, "Choose Items In Order That They Will Appear");
-  ComposerDefinition.Title = "Configure DOS Prompt";
-  for (std::size_t i = 0; i < kComposerItems.size(); ++i) ComposerDefinition.Items[i] = kComposerItems[i];
-  ComposerDefinition.ItemCount = static_cast<std::int16_t>(kComposerItems.size());
-  ComposerDefinition.ExitKey = ui::key::kBackspace;  // takes back the last pick
+void ComposePrompt(ui::Toolkit& tk, ComposedPrompt& prompt) {
+  ui::MenuDefinition menu;
+  ui::InitMenuDefinition(tk, menu);
+  tk.FillArea(1, 25, 80, 25, 15, 4, ' ');
+  tk.WriteCentered(25, 15, 4, "Choose Items In Order That They Will Appear");
+  menu.Title = "Configure DOS Prompt";
+  for (std::size_t i = 0; i < kComposerItems.size(); ++i) menu.Items[i] = kComposerItems[i];
+  menu.ItemCount = static_cast<std::int16_t>(kComposerItems.size());
+  menu.ExitKey = ui::key::kBackspace;  // takes back the last pick
 
   std::int16_t pick = 1;
   std::int16_t exitResult = 0;
   bool carriageReturn = false;  // the first question of a run offers "N"
   for (;;) {
     if (!prompt.PromptText.empty())
-      DrawPromptPreview(PromptLine(prompt.PromptText));
+      DrawPromptPreview(tk, PromptLine(prompt.PromptText));
     else
-      RestoreFrameRow(24);  // the frame's shading, as before the first pick
-    ShowMenu(ComposerDefinition, kMenuInWindow, pick, exitResult);
+      RestoreFrameRow(tk, 24);  // the frame's shading, as before the first pick
+    ui::ShowMenu(tk, menu, ui::kMenuInWindow, pick, exitResult);
     if (exitResult == kTakeBack) {
-      if (!TakeBackPick(prompt)) Beep(kNothingHertz, kNothingMilliseconds);
+      if (!TakeBackPick(prompt)) tk.Beep(kNothingHertz, kNothingMilliseconds);
       continue;
     }
     const std::size_t before = prompt.PromptText.size();
@@ -122,7 +120,7 @@ void ComposePrompt(ComposedPrompt& prompt) {
         AppendToPrompt(prompt, "\x07");
         break;
       case kPersonalMessage:
-        AddPersonalMessage(prompt, carriageReturn);
+        AddPersonalMessage(tk, prompt, carriageReturn);
         break;
       case kDosVersion:
         AppendToPrompt(prompt, "$V ");
@@ -137,12 +135,12 @@ void ComposePrompt(ComposedPrompt& prompt) {
         AppendToPrompt(prompt, "$l");
         break;
       case kColorize:
-        ChooseColor(prompt);
+        ChooseColor(tk, prompt);
         break;
       case kComplete:
         AppendToPrompt(prompt, "$e[0;37m", kPromptTextMax);  // the reset: the room kept free for it
         RecordPick(prompt, before);
-        FillArea(1, 25, 80, 25, 15, 1, 0xB1);
+        tk.FillArea(1, 25, 80, 25, 15, 1, 0xB1);
         return;
       default:
         break;

@@ -2,5 +2,8 @@
 #pragma once
 
 struct ComposedPrompt;
+namespace ui {
+class Toolkit;
+}
 
-void ComposePrompt(ComposedPrompt& prompt);
+void ComposePrompt(ui::Toolkit& tk, ComposedPrompt& prompt);

@@ -4,24 +4,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "runtime/write_all.h"
 
 namespace rt {
 namespace {
 
-ShutdownHook shutdownHook = nullptr;
+// Read on every way out, whichever routine ends the program (a run-time error can come from any file
+// operation, Ctrl-Break from any key read): process-wide by nature.
+ShutdownHook shutdownHook;
 
 }  // namespace
 
 void SetShutdownHook(ShutdownHook hook) {
-  shutdownHook = hook;
+  shutdownHook = std::move(hook);
 }
 
 void RunShutdownHook() {
-  ShutdownHook hook = shutdownHook;
+  ShutdownHook hook = std::move(shutdownHook);
   shutdownHook = nullptr;
-  if (hook != nullptr) hook();
+  if (hook) hook();
 }
 
 void ExitProgram(int code) {

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace rt {
 
 // Called before any exit to hand the terminal back (set by the program at start).
-using ShutdownHook = void (*)();
+using ShutdownHook = std::function<void()>;
 void SetShutdownHook(ShutdownHook hook);
 
 // Runs the shutdown hook once; later calls do nothing.

@@ -1,5 +1,5 @@
 // The one interface with two implementations: the terminal for the program, a headless one for tests.
-// Nothing above src/ui knows which one runs.
+// Chosen once at start and handed to the toolkit; nothing above src/ui knows which one runs.
 #pragma once
 
 #include <cstdint>
@@ -82,10 +82,5 @@ class Backend {
   // Hands the terminal back in its normal state. Safe to call more than once.
   virtual void Shutdown() = 0;
 };
-
-// Chosen once at start (tests choose a headless one per test).
-void SetBackend(Backend* backend);
-Backend& CurrentBackend();
-bool HasBackend();
 
 }  // namespace ui

@@ -1,31 +1,12 @@
-#include "ui/console.h"
-
+// The toolkit's console: output at the visible cursor, drawing on the same screen model as the rest.
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/backend.h"
-#include "ui/keyboard.h"
 #include "ui/screen.h"
+#include "ui/toolkit.h"
 
 namespace ui {
 namespace {
-std::uint8_t textAttr = Attr(7, 0);
-
-void ScrollUp() {
-  Screen& s = TheScreen();
-  std::copy(s.cells.begin() + kColumns, s.cells.end(), s.cells.begin());
-  std::fill(s.cells.end() - kColumns, s.cells.end(), Cell{' ', textAttr});
-}
-
-void LineFeed() {
-  Cursor& c = TheScreen().cursor;
-  if (c.row >= kRows) {
-    ScrollUp();
-    c.row = kRows;
-  } else {
-    ++c.row;
-  }
-}
 
 // BEL, BS, LF and CR; the other bytes are shown as glyphs.
 bool IsControl(std::uint8_t ch) {
@@ -44,9 +25,23 @@ std::size_t ShownRun(std::string_view text) {
   return n;
 }
 
+}  // namespace
+
+// One row down; from row 25 the whole screen scrolls up and the new bottom row is blank in the text colours.
+void Toolkit::LineFeed() {
+  Cursor& c = screen_.cursor;
+  if (c.row < kRows) {
+    ++c.row;
+    return;
+  }
+  std::copy(screen_.cells.begin() + kColumns, screen_.cells.end(), screen_.cells.begin());
+  std::fill(screen_.cells.end() - kColumns, screen_.cells.end(), Cell{' ', textAttr_});
+}
+
 // LF down, CR to column 1, BS left, BEL beeps; any other byte is shown at the cursor, which moves right and
 // past column 80 to the start of the next row.
-void WriteOneByte(Screen& s, std::uint8_t ch) {
+void Toolkit::WriteOneByte(std::uint8_t ch) {
+  Screen& s = screen_;
   Cursor& c = s.cursor;
   switch (ch) {
     case 10:
@@ -62,7 +57,7 @@ void WriteOneByte(Screen& s, std::uint8_t ch) {
       Beep(800, 100);
       break;
     default:
-      s.At(c.column, c.row) = Cell{ch, textAttr};
+      s.At(c.column, c.row) = Cell{ch, textAttr_};
       if (c.column < kColumns) {
         ++c.column;
       } else {
@@ -72,32 +67,19 @@ void WriteOneByte(Screen& s, std::uint8_t ch) {
   }
 }
 
-}  // namespace
-
-void ResetConsole() {
-  textAttr = Attr(7, 0);
+void Toolkit::PlaceCursor(int column, int row) {
+  Cursor& c = screen_.cursor;
+  c.column = std::clamp(column, 1, kColumns);
+  c.row = std::clamp(row, 1, kRows);
 }
 
-}  // namespace ui
-
-void Beep(int hertz, int milliseconds) {
-  if (ui::HasBackend()) ui::CurrentBackend().Beep(hertz, milliseconds);
+void Toolkit::SetTextColors(int foreground, int background) {
+  textAttr_ = Attr(foreground & 15, background & 7);
 }
 
-void PlaceCursor(int column, int row) {
-  ui::Cursor& c = ui::TheScreen().cursor;
-  c.column = std::clamp(column, 1, ui::kColumns);
-  c.row = std::clamp(row, 1, ui::kRows);
-}
-
-void SetTextColors(int foreground, int background) {
-  ui::textAttr = ui::Attr(foreground & 15, background & 7);
-}
-
-void WriteAtCursor(std::string_view text) {
-  using namespace ui;
+void Toolkit::WriteAtCursor(std::string_view text) {
   CheckBreak();
-  Screen& s = TheScreen();
+  Screen& s = screen_;
   Cursor& c = s.cursor;
   for (std::size_t i = 0; i < text.size();) {
     // A run of shown bytes that stays left of column 80 goes in one loop; the byte after it (a control
@@ -105,9 +87,11 @@ void WriteAtCursor(std::string_view text) {
     const std::size_t room = static_cast<std::size_t>(std::max(kColumns - c.column, 0));
     const std::size_t run = ShownRun(text.substr(i, room));
     Cell* cells = &s.At(c.column, c.row);
-    for (std::size_t k = 0; k < run; ++k) cells[k] = Cell{static_cast<std::uint8_t>(text[i + k]), textAttr};
+    for (std::size_t k = 0; k < run; ++k) cells[k] = Cell{static_cast<std::uint8_t>(text[i + k]), textAttr_};
     c.column += static_cast<int>(run);
     i += run;
-    if (i < text.size()) WriteOneByte(s, static_cast<std::uint8_t>(text[i++]));
+    if (i < text.size()) WriteOneByte(static_cast<std::uint8_t>(text[i++]));
   }
 }
+
+}  // namespace ui

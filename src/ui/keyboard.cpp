@@ -1,50 +1,44 @@
+// The toolkit's keyboard: key reads and Ctrl-Break.
 #include "ui/keyboard.h"
 
 #include "runtime/halt.h"
-#include "ui/screen.h"
+#include "ui/toolkit.h"
 
 namespace ui {
-namespace {
-int pendingScan = -1;  // the second code of a key without a character, or -1
 
-[[noreturn]] void Break() {
-  CurrentBackend().DiscardInput();
-  pendingScan = -1;
+void Toolkit::Break() {
+  backend_.DiscardInput();
+  pendingScan_ = -1;
   rt::CtrlBreak();
 }
-}  // namespace
 
-void ResetKeyboard() {
-  pendingScan = -1;
+void Toolkit::CheckBreak() {
+  if (backend_.BreakPending()) Break();
 }
 
-void CheckBreak() {
-  if (HasBackend() && CurrentBackend().BreakPending()) Break();
-}
-
-ToolkitInput ReadToolkitInput(bool mouse, bool paste) {
-  if (pendingScan >= 0) {
-    ToolkitInput in;
-    in.code = static_cast<std::uint8_t>(pendingScan);
-    pendingScan = -1;
+Toolkit::Input Toolkit::ReadInput(bool mouse, bool paste) {
+  if (pendingScan_ >= 0) {
+    Input in;
+    in.code = static_cast<std::uint8_t>(pendingScan_);
+    pendingScan_ = -1;
     return in;
   }
   Present();
   for (;;) {
-    const InputEvent event = CurrentBackend().NextEvent();
+    const InputEvent event = backend_.NextEvent();
     switch (event.type) {
       case InputEvent::Type::Break:
         Break();
       case InputEvent::Type::Char:
-        return ToolkitInput{false, event.code, 0, 0, MouseButton::None};
+        return Input{false, event.code, 0, 0, MouseButton::None};
       case InputEvent::Type::Extended:
-        pendingScan = event.scan;
-        return ToolkitInput{false, 0, 0, 0, MouseButton::None};
+        pendingScan_ = event.scan;
+        return Input{false, 0, 0, 0, MouseButton::None};
       case InputEvent::Type::Mouse:
-        if (mouse) return ToolkitInput{true, 0, event.column, event.row, event.button};
+        if (mouse) return Input{true, 0, event.column, event.row, event.button};
         break;
       case InputEvent::Type::Paste:
-        if (paste) return ToolkitInput{false, event.code, 0, 0, MouseButton::None, true};
+        if (paste) return Input{false, event.code, 0, 0, MouseButton::None, true};
         break;
       case InputEvent::Type::Suspend:
         break;
@@ -52,12 +46,4 @@ ToolkitInput ReadToolkitInput(bool mouse, bool paste) {
   }
 }
 
-std::uint8_t ReadKeyCode() {
-  return ReadToolkitInput(false).code;
-}
-
 }  // namespace ui
-
-std::uint8_t WaitForKey() {
-  return ui::ReadKeyCode();
-}

@@ -1,10 +1,8 @@
-// The DOS keyboard: a key with a character gives its code; a key without one gives 0 and leaves its scan code
-// pending, so the next key read of any kind returns that code as a key of its own.
+// The DOS keyboard's codes: the scan codes of the keys without a character, and the codes of the keys the
+// widgets act on (the reads are the toolkit's, ui/toolkit.h).
 #pragma once
 
 #include <cstdint>
-
-#include "ui/backend.h"
 
 namespace ui {
 
@@ -19,28 +17,4 @@ namespace key {
 constexpr std::uint8_t kBackspace = 8, kEnter = 13, kEsc = 27, kSpace = 32;
 }
 
-// A toolkit read: a key code under the pending rule, a mouse event when mouse is true and one arrives, or a
-// pasted character when paste is true (else pasted characters are dropped).
-struct ToolkitInput {
-  bool isMouse = false;
-  std::uint8_t code = 0;
-  int column = 0;
-  int row = 0;
-  MouseButton button = MouseButton::None;
-  bool pasted = false;
-};
-ToolkitInput ReadToolkitInput(bool mouse, bool paste = false);
-
-// A key code under the pending rule; mouse events are skipped.
-std::uint8_t ReadKeyCode();
-
-// Forgets a pending scan code (a fresh keyboard, as at start).
-void ResetKeyboard();
-
-// Ctrl-Break: noticed at key reads and console writes; ends the program.
-void CheckBreak();
-
 }  // namespace ui
-
-// Waits for one key without echo, unless a code is pending; the program never examines the result.
-std::uint8_t WaitForKey();

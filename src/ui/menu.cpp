@@ -4,11 +4,11 @@
 #include <cctype>
 #include <string>
 
-#include "ui/backend.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
+namespace ui {
 namespace {
 
 constexpr std::uint8_t kUpperHalfBlock = 0xDF;
@@ -71,8 +71,8 @@ MenuLayout Layout(const MenuDefinition& d) {
   const int headings = d.Subtitle.empty() ? 1 : 2;
   const int itemRows = (m.count + m.columns - 1) / m.columns;
   const int height = itemRows + headings + 5;
-  m.left = d.Left != 0 ? d.Left : (ui::kColumns - width) / 2;
-  m.top = d.Top != 0 ? d.Top : std::max(1, (ui::kRows - height) / 2 + 1);
+  m.left = d.Left != 0 ? d.Left : (kColumns - width) / 2;
+  m.top = d.Top != 0 ? d.Top : std::max(1, (kRows - height) / 2 + 1);
   m.right = m.left + width;
   m.bottom = m.top + height - 1;
   m.itemsTop = m.top + headings + 3;
@@ -84,30 +84,31 @@ int ItemColumn(const MenuDefinition& d, const MenuLayout& m, int index) {
   return m.left + d.Margin + 2 + (index % m.columns) * (m.widest + 1);
 }
 
-void DrawItem(const MenuDefinition& d, const MenuLayout& m, int index, bool highlighted) {
+void DrawItem(Toolkit& tk, const MenuDefinition& d, const MenuLayout& m, int index, bool highlighted) {
   std::string text = LabelText(m.labels, index) + d.Items[static_cast<std::size_t>(index)];
   text.resize(static_cast<std::size_t>(m.widest), ' ');
   const int column = ItemColumn(d, m, index), row = m.ItemRow(index);
-  ui::TheScreen().Put(column - 1, row, highlighted ? kMarker : ' ', ui::Attr(d.BorderFore, d.NormalBack));
+  tk.TheScreen().Put(column - 1, row, highlighted ? kMarker : ' ', Attr(d.BorderFore, d.NormalBack));
   if (highlighted)
-    WriteAtPos(column, row, d.HighlightFore, d.HighlightBack, text);
+    tk.WriteAtPos(column, row, d.HighlightFore, d.HighlightBack, text);
   else
-    WriteAtPos(column, row, d.NormalFore, d.NormalBack, text);
+    tk.WriteAtPos(column, row, d.NormalFore, d.NormalBack, text);
 }
 
-void DrawHeadings(const MenuDefinition& d, const MenuLayout& m) {
+void DrawHeadings(Toolkit& tk, const MenuDefinition& d, const MenuLayout& m) {
   const int width = m.right - m.left + 1;
-  if (d.FrameStyle == 5) FillArea(m.left, m.top, m.right, m.top, d.BorderFore, d.NormalBack, kUpperHalfBlock);
+  if (d.FrameStyle == 5)
+    tk.FillArea(m.left, m.top, m.right, m.top, d.BorderFore, d.NormalBack, kUpperHalfBlock);
   auto centred = [&](int row, const std::string& text) {
     const std::string shown = text.substr(0, 40);
-    WriteAtPos(m.left + (width - static_cast<int>(shown.size())) / 2, row, d.HighlightFore, d.NormalBack,
-               shown);
+    tk.WriteAtPos(m.left + (width - static_cast<int>(shown.size())) / 2, row, d.HighlightFore, d.NormalBack,
+                  shown);
   };
   centred(m.top + 1, d.Title);
   if (!d.Subtitle.empty()) centred(m.top + 2, d.Subtitle);
   const int lineRow = m.itemsTop - 2;
-  FillArea(m.left + (d.FrameStyle == 5 ? 0 : 1), lineRow, m.right - (d.FrameStyle == 5 ? 0 : 1), lineRow,
-           d.BorderFore, d.NormalBack, kLineAcross);
+  tk.FillArea(m.left + (d.FrameStyle == 5 ? 0 : 1), lineRow, m.right - (d.FrameStyle == 5 ? 0 : 1), lineRow,
+              d.BorderFore, d.NormalBack, kLineAcross);
 }
 
 // The item under a screen position, or -1.
@@ -142,66 +143,65 @@ int HotKeyItem(const MenuDefinition& d, const MenuLayout& m, std::uint8_t code) 
 
 }  // namespace
 
-void InitMenuDefinition(MenuDefinition& definition) {
+void InitMenuDefinition(const Toolkit& tk, MenuDefinition& definition) {
   definition = MenuDefinition{};
-  if (ui::HasBackend() && ui::CurrentBackend().IsMonochrome()) {
+  if (tk.IsMonochrome()) {
     definition.HighlightBack = 0;
     definition.NormalBack = 0;
     definition.BorderFore = 15;
   }
 }
 
-void ShowMenu(const MenuDefinition& definition, std::uint8_t windowFlag, std::int16_t& pick,
+void ShowMenu(Toolkit& tk, const MenuDefinition& definition, std::uint8_t windowFlag, std::int16_t& pick,
               std::int16_t& exitResult) {
   const MenuDefinition& d = definition;
   const MenuLayout m = Layout(d);
   if (m.count == 0) return;
   if (windowFlag != 0)
-    OpenWindow(m.left, m.top, m.right, m.bottom, d.NormalFore, d.NormalBack, d.FrameStyle);
+    tk.OpenWindow(m.left, m.top, m.right, m.bottom, d.NormalFore, d.NormalBack, d.FrameStyle);
   else
-    ui::DrawBox(m.left, m.top, m.right, m.bottom, d.NormalFore, d.NormalBack, d.FrameStyle);
-  DrawHeadings(d, m);
+    tk.DrawBox(m.left, m.top, m.right, m.bottom, d.NormalFore, d.NormalBack, d.FrameStyle);
+  DrawHeadings(tk, d, m);
   int current = pick >= 1 && pick <= m.count ? pick - 1 : 0;
-  for (int i = 0; i < m.count; ++i) DrawItem(d, m, i, i == current);
+  for (int i = 0; i < m.count; ++i) DrawItem(tk, d, m, i, i == current);
 
   auto moveTo = [&](int index) {
     if (index == current) return;
-    DrawItem(d, m, current, false);
+    DrawItem(tk, d, m, current, false);
     current = index;
-    DrawItem(d, m, current, true);
+    DrawItem(tk, d, m, current, true);
   };
 
   int result = -1;
   while (result < 0) {
-    const ui::ToolkitInput in = ui::ReadToolkitInput(true);
+    const Toolkit::Input in = tk.ReadInput(true);
     if (in.isMouse) {
       const int under = ItemAt(d, m, in.column, in.row);
       if (under >= 0) moveTo(under);
-      if (in.button == ui::MouseButton::Left && under >= 0) result = 0;
-      if (in.button == ui::MouseButton::Right && d.AllowEscape) result = 1;
+      if (in.button == MouseButton::Left && under >= 0) result = 0;
+      if (in.button == MouseButton::Right && d.AllowEscape) result = 1;
       continue;
     }
     if (in.code == 0) {
-      const std::uint8_t scanCode = ui::ReadKeyCode();
+      const std::uint8_t scanCode = tk.ReadKeyCode();
       switch (scanCode) {
-        case ui::scan::kDown:
-        case ui::scan::kRight:
+        case scan::kDown:
+        case scan::kRight:
           moveTo((current + 1) % m.count);
           break;
-        case ui::scan::kUp:
-        case ui::scan::kLeft:
+        case scan::kUp:
+        case scan::kLeft:
           moveTo((current + m.count - 1) % m.count);
           break;
-        case ui::scan::kHome:
+        case scan::kHome:
           moveTo(0);
           break;
-        case ui::scan::kEnd:
+        case scan::kEnd:
           moveTo(m.count - 1);
           break;
         default:
-          if (m.labels == Labels::FunctionKeys && scanCode >= ui::scan::kF1 &&
-              scanCode < ui::scan::kF1 + m.count) {
-            moveTo(scanCode - ui::scan::kF1);
+          if (m.labels == Labels::FunctionKeys && scanCode >= scan::kF1 && scanCode < scan::kF1 + m.count) {
+            moveTo(scanCode - scan::kF1);
             result = 0;
           }
       }
@@ -212,13 +212,13 @@ void ShowMenu(const MenuDefinition& definition, std::uint8_t windowFlag, std::in
       continue;
     }
     switch (in.code) {
-      case ui::key::kEnter:
+      case key::kEnter:
         result = 0;
         break;
-      case ui::key::kEsc:
+      case key::kEsc:
         if (d.AllowEscape) result = 1;
         break;
-      case ui::key::kSpace:
+      case key::kSpace:
         moveTo((current + 1) % m.count);
         break;
       default:
@@ -228,7 +228,9 @@ void ShowMenu(const MenuDefinition& definition, std::uint8_t windowFlag, std::in
         }
     }
   }
-  if (windowFlag != 0) CloseWindow();
+  if (windowFlag != 0) tk.CloseWindow();
   pick = static_cast<std::int16_t>(current + 1);
   exitResult = static_cast<std::int16_t>(result);
 }
+
+}  // namespace ui

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace ui {
+
+class Toolkit;
+
 struct MenuDefinition {
   std::string Title;                  // at most 40 characters
   std::string Subtitle;               // at most 40 characters
@@ -31,10 +35,12 @@ struct MenuDefinition {
 inline constexpr std::uint8_t kMenuInWindow = 1;
 
 // Sets every field to its default; colours follow the kind of display (monochrome or colour).
-void InitMenuDefinition(MenuDefinition& definition);
+void InitMenuDefinition(const Toolkit& tk, MenuDefinition& definition);
 
 // Shows the menu (in a window of its own when windowFlag is not 0) until a pick; pick is the item highlighted
 // first and on return the item picked (1 to ItemCount); exitResult is 0 after Enter, a hot key or the left
 // button, 1 after Esc or the right button and 2 after the definition's ExitKey.
-void ShowMenu(const MenuDefinition& definition, std::uint8_t windowFlag, std::int16_t& pick,
+void ShowMenu(Toolkit& tk, const MenuDefinition& definition, std::uint8_t windowFlag, std::int16_t& pick,
               std::int16_t& exitResult);
+
+}  // namespace ui

@@ -1,10 +1,9 @@
-// The 80x25 text screen: one cell model that every drawing operation changes.
+// The 80x25 text screen: the cell model that every drawing operation changes (the toolkit owns it).
 // Positions are 1-based screen columns and rows; colours are the 16 PC colours.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace ui {
 
@@ -52,18 +51,4 @@ struct Screen {
   bool operator==(const Screen&) const = default;
 };
 
-// The one screen model of the program.
-Screen& TheScreen();
-
-// Hands the model to the backend so the terminal shows it (done before every key wait).
-void Present();
-
 }  // namespace ui
-
-// Every cell of the rectangle gets the character in the colour pair.
-void FillArea(int left, int top, int right, int bottom, int foreground, int background,
-              std::uint8_t character);
-// Writes the text's first 80 characters on the row from column 40 - floor(L/2), whatever window is open.
-void WriteCentered(int row, int foreground, int background, std::string_view text);
-// Writes the text's first 80 characters on the row from the column on.
-void WriteAtPos(int column, int row, int foreground, int background, std::string_view text);

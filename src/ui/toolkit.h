@@ -1,9 +1,111 @@
-// Start-up and reset of the whole toolkit state: screen, windows, slots, keyboard, console.
+// The text-window toolkit as one object: the cell screen, the window stack and the screen slots, the
+// console's text attribute, and the backend that shows the screen and delivers the keys. The program builds
+// one at its start and hands it to every routine that draws or reads keys; a test builds a fresh one.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 #include "ui/backend.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
 
 namespace ui {
-// Chooses the backend and starts with a blank screen, no windows, empty slots and no pending key.
-void StartToolkit(Backend& backend);
+
+class Toolkit {
+ public:
+  // A blank screen, no windows, empty slots, light grey on black for the console.
+  explicit Toolkit(Backend& backend) : backend_(backend) {}
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
+
+  // The cell model. The toolkit's routines draw on it; the program draws only through them.
+  Screen& TheScreen() { return screen_; }
+  const Screen& TheScreen() const { return screen_; }
+  // A display without colours: menus and fields take their monochrome defaults.
+  bool IsMonochrome() const { return backend_.IsMonochrome(); }
+  // Hands the model to the backend so the terminal shows it (done before every key wait).
+  void Present() { backend_.Present(screen_); }
+
+  // Drawing. Positions are 1-based screen columns and rows, whatever window is open; what falls off the
+  // screen is not drawn.
+  // Every cell of the rectangle gets the character in the colour pair.
+  void FillArea(int left, int top, int right, int bottom, int foreground, int background,
+                std::uint8_t character);
+  // Writes the text's first 80 characters on the row from column 40 - floor(L/2).
+  void WriteCentered(int row, int foreground, int background, std::string_view text);
+  // Writes the text's first 80 characters on the row from the column on.
+  void WriteAtPos(int column, int row, int foreground, int background, std::string_view text);
+
+  // Windows and slots (windows.cpp).
+  // Pushes a copy of the rectangle (and of the shadow's cells for styles 5 to 9) with the cursor, then draws
+  // the frame and clears the inside. Beyond ten windows the call does nothing.
+  void OpenWindow(int left, int top, int right, int bottom, int foreground, int background, int frameStyle);
+  // Pops the most recent window: its saved cells and the cursor go back. Does nothing with no window open.
+  void CloseWindow();
+  int OpenWindowCount() const { return openWindows_; }
+  // Keep and put back the whole screen with the cursor, slots 1 to 10; other slot numbers are ignored.
+  void SaveScreen(int slot);
+  void RestoreScreen(int slot);
+  // Draws a one-character frame of the style on the rectangle's border and clears the inside, all in the
+  // colour pair, without saving what it covers. Styles 5 to 9 draw the frame of style - 5 and no shadow.
+  void DrawBox(int left, int top, int right, int bottom, int foreground, int background, int frameStyle);
+  // The shadow of styles 5 to 9: dark grey blocks left of the window and on the row below it.
+  void DrawShadow(int left, int top, int right, int bottom);
+
+  // The console: output at the visible cursor, on the same screen (console.cpp).
+  void PlaceCursor(int column, int row);
+  // Foreground 0 to 15, background 0 to 7.
+  void SetTextColors(int foreground, int background);
+  // Writes byte by byte: LF down, CR to column 1, BS left (not past column 1, no erase), BEL beeps; every
+  // other byte is shown as its glyph. Wraps after column 80 and scrolls the screen up from row 25.
+  void WriteAtCursor(std::string_view text);
+  // Sounds the speaker (the terminal's bell).
+  void Beep(int hertz, int milliseconds) { backend_.Beep(hertz, milliseconds); }
+
+  // The keyboard (keyboard.cpp).
+  // A key code under the DOS rule: a key without a character gives 0 and leaves its scan code pending for
+  // the next read; a mouse event when mouse is true, a pasted character when paste is true (otherwise
+  // both are passed over).
+  struct Input {
+    bool isMouse = false;
+    std::uint8_t code = 0;
+    int column = 0;
+    int row = 0;
+    MouseButton button = MouseButton::None;
+    bool pasted = false;
+  };
+  Input ReadInput(bool mouse, bool paste = false);
+  // A key code under the pending rule; mouse events are skipped.
+  std::uint8_t ReadKeyCode() { return ReadInput(false).code; }
+  // Waits for one key without echo, unless a code is pending.
+  std::uint8_t WaitForKey() { return ReadKeyCode(); }
+  // Ctrl-Break: noticed at key reads and console writes; ends the program.
+  void CheckBreak();
+
+ private:
+  // What a window covers, as far as it is on the screen (the rest is never drawn, so nothing of it is kept).
+  struct SavedWindow {
+    int left, top, right, bottom;              // on the screen; empty when left > right or top > bottom
+    std::array<Cell, kColumns * kRows> cells;  // row by row, right - left + 1 to a row
+    Cursor cursor;
+  };
+  template <class Use>
+  void ForEachRun(const SavedWindow& w, Use use);
+
+  void LineFeed();
+  void WriteOneByte(std::uint8_t ch);
+  [[noreturn]] void Break();
+
+  Backend& backend_;
+  Screen screen_{};
+  std::array<SavedWindow, kMaxWindows> windows_;  // the open ones are the first openWindows_
+  int openWindows_ = 0;
+  std::array<std::optional<Screen>, kScreenSlots> slots_{};
+  std::uint8_t textAttr_ = Attr(7, 0);
+  int pendingScan_ = -1;  // the second code of a key without a character, or -1
+};
+
 }  // namespace ui

@@ -1,10 +1,11 @@
+// The toolkit's windows and screen slots.
 #include "ui/windows.h"
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "ui/screen.h"
+#include "ui/toolkit.h"
 
 namespace ui {
 namespace {
@@ -23,37 +24,27 @@ constexpr std::array<FrameGlyphs, 5> kFrames{{
 
 constexpr std::uint8_t kShadowGlyph = 0xDB;
 
-// What a window covers, as far as it is on the screen (the rest is never drawn, so nothing of it is kept).
-struct SavedWindow {
-  int left, top, right, bottom;              // on the screen; empty when left > right or top > bottom
-  std::array<Cell, kColumns * kRows> cells;  // row by row, right - left + 1 to a row
-  Cursor cursor;
-};
-
-std::array<SavedWindow, kMaxWindows> windowStack;  // the open ones are the first openWindows
-int openWindows = 0;
-std::array<std::optional<Screen>, kScreenSlots> slots;
+}  // namespace
 
 // The saved rectangle as runs of adjacent cells of the model: one run when it spans whole rows (they follow
 // one another), else one a row. use(run's first cell on the screen, its offset in the saved cells, length).
 template <class Use>
-void ForEachRun(const SavedWindow& w, Use use) {
+void Toolkit::ForEachRun(const SavedWindow& w, Use use) {
   if (w.left > w.right || w.top > w.bottom) return;
   const int width = w.right - w.left + 1, height = w.bottom - w.top + 1;
   const bool wholeRows = width == kColumns;
   const int runs = wholeRows ? 1 : height, length = wholeRows ? width * height : width;
   for (int run = 0; run < runs; ++run)
-    use(&TheScreen().At(w.left, w.top + run), static_cast<std::size_t>(run * length),
+    use(&screen_.At(w.left, w.top + run), static_cast<std::size_t>(run * length),
         static_cast<std::size_t>(length));
 }
 
-}  // namespace
-
-void DrawBox(int left, int top, int right, int bottom, int foreground, int background, int frameStyle) {
+void Toolkit::DrawBox(int left, int top, int right, int bottom, int foreground, int background,
+                      int frameStyle) {
   if (left > right || top > bottom) return;
   const FrameGlyphs& g = kFrames[static_cast<std::size_t>(std::clamp(frameStyle % 5, 0, 4))];
   const std::uint8_t attr = Attr(foreground, background);
-  Screen& s = TheScreen();
+  Screen& s = screen_;
   // All of it blank first (one run of cells for a box as wide as the screen), then the frame over it: the
   // sides of the rows between, the bottom line, and the top line, which wins in a box one row high. In each
   // line the left corner goes last, as it wins in a box one column wide.
@@ -71,35 +62,24 @@ void DrawBox(int left, int top, int right, int bottom, int foreground, int backg
   line(top, g.topLeft, g.topRight);
 }
 
-void DrawShadow(int left, int top, int right, int bottom) {
+void Toolkit::DrawShadow(int left, int top, int right, int bottom) {
   if (left <= 1) return;
   const std::uint8_t attr = Attr(8, 0);
-  Screen& s = TheScreen();
+  Screen& s = screen_;
   for (int row = top + 1; row <= bottom + 1; ++row) s.Put(left - 1, row, kShadowGlyph, attr);
   for (int column = left; column <= right - 2; ++column) s.Put(column, bottom + 1, kShadowGlyph, attr);
 }
 
-int OpenWindowCount() {
-  return openWindows;
-}
-
-void ResetWindows() {
-  openWindows = 0;
-  for (auto& slot : slots) slot.reset();
-}
-
-}  // namespace ui
-
-void OpenWindow(int left, int top, int right, int bottom, int foreground, int background, int frameStyle) {
-  using namespace ui;
-  if (openWindows >= kMaxWindows) return;
+void Toolkit::OpenWindow(int left, int top, int right, int bottom, int foreground, int background,
+                         int frameStyle) {
+  if (openWindows_ >= kMaxWindows) return;
   const bool shadow = frameStyle >= 5 && left > 1;
-  SavedWindow& saved = windowStack[static_cast<std::size_t>(openWindows++)];
+  SavedWindow& saved = windows_[static_cast<std::size_t>(openWindows_++)];
   saved.left = std::max(shadow ? left - 1 : left, 1);
   saved.right = std::min(right, kColumns);
   saved.top = std::max(top, 1);
   saved.bottom = std::min(shadow ? bottom + 1 : bottom, kRows);
-  saved.cursor = TheScreen().cursor;
+  saved.cursor = screen_.cursor;
   ForEachRun(saved, [&saved](const Cell* screen, std::size_t at, std::size_t length) {
     std::copy(screen, screen + length, saved.cells.begin() + at);
   });
@@ -107,23 +87,24 @@ void OpenWindow(int left, int top, int right, int bottom, int foreground, int ba
   if (shadow) DrawShadow(left, top, right, bottom);
 }
 
-void CloseWindow() {
-  using namespace ui;
-  if (openWindows == 0) return;
-  const SavedWindow& saved = windowStack[static_cast<std::size_t>(--openWindows)];
+void Toolkit::CloseWindow() {
+  if (openWindows_ == 0) return;
+  const SavedWindow& saved = windows_[static_cast<std::size_t>(--openWindows_)];
   ForEachRun(saved, [&saved](Cell* screen, std::size_t at, std::size_t length) {
     std::copy(saved.cells.begin() + at, saved.cells.begin() + at + length, screen);
   });
-  TheScreen().cursor = saved.cursor;
+  screen_.cursor = saved.cursor;
 }
 
-void SaveScreen(int slot) {
-  if (slot < 1 || slot > ui::kScreenSlots) return;
-  ui::slots[static_cast<std::size_t>(slot - 1)] = ui::TheScreen();
+void Toolkit::SaveScreen(int slot) {
+  if (slot < 1 || slot > kScreenSlots) return;
+  slots_[static_cast<std::size_t>(slot - 1)] = screen_;
 }
 
-void RestoreScreen(int slot) {
-  if (slot < 1 || slot > ui::kScreenSlots) return;
-  const auto& saved = ui::slots[static_cast<std::size_t>(slot - 1)];
-  if (saved) ui::TheScreen() = *saved;
+void Toolkit::RestoreScreen(int slot) {
+  if (slot < 1 || slot > kScreenSlots) return;
+  const auto& saved = slots_[static_cast<std::size_t>(slot - 1)];
+  if (saved) screen_ = *saved;
 }
+
+}  // namespace ui

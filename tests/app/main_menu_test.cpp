@@ -11,7 +11,7 @@
 #include "support/key_script.h"
 #include "support/screen_checks.h"
 #include "ui/keyboard.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -71,19 +71,19 @@ class MainMenuTest : public checks::ToolkitTest {
 
 TEST_F(MainMenuTest, StartShowsTitleThenFrameAndMenuAndQuitPutsTheUsersScreenBack) {
   // Something of the user's on the screen, and a cursor, before the start.
-  WriteAtPos(1, 1, 7, 0, "C:\\>");
-  ui::TheScreen().cursor = ui::Cursor{5, 1, ui::CursorShape::Underline, true};
-  const ui::Screen before = ui::TheScreen();
+  tk.WriteAtPos(1, 1, 7, 0, "C:\\>");
+  tk.TheScreen().cursor = ui::Cursor{5, 1, ui::CursorShape::Underline, true};
+  const ui::Screen before = tk.TheScreen();
   prompt.PromptText = "left over";
 
   keys.Extended(
       ui::scan::kF1);  // a key without a character ends the title; its scan code (59, ';') is ignored
   keys.Type("5");
-  EXPECT_EQ(RunTavrin(prompt), 0);
+  EXPECT_EQ(RunTavrin(tk, prompt), 0);
 
-  EXPECT_EQ(ui::TheScreen(), before);
+  EXPECT_EQ(tk.TheScreen(), before);
   EXPECT_TRUE(prompt.PromptText.empty());
-  EXPECT_EQ(ui::OpenWindowCount(), 0);
+  EXPECT_EQ(tk.OpenWindowCount(), 0);
   ASSERT_EQ(keys.shown.size(), 2u);  // the pending code is read without a wait
   EXPECT_TRUE(TextAt(keys.shown[0], 28, 8, "Tavrin! v1.5\xE1 by Quennick", 15, 1));
   ASSERT_TRUE(IsMainMenu(keys.shown[1], 1));
@@ -101,7 +101,7 @@ TEST_F(MainMenuTest, WritersWithoutAPromptShowTheNoPromptBoxTouchNoFileAndKeepTh
   keys.Type("x");
   keys.Extended(ui::scan::kEnd);  // the highlight to Quit
   keys.Key(ui::key::kEsc);        // and Esc quits
-  EXPECT_EQ(RunTavrin(prompt), 0);
+  EXPECT_EQ(RunTavrin(tk, prompt), 0);
 
   ASSERT_EQ(keys.shown.size(), 9u);
   EXPECT_TRUE(IsNoPromptBox(keys.shown[2]));
@@ -121,7 +121,7 @@ TEST_F(MainMenuTest, WritersWithoutAPromptShowTheNoPromptBoxTouchNoFileAndKeepTh
 // frame's shading back before its routine draws anything.
 TEST_F(MainMenuTest, TheStatusLineStandsUntilTheNextPick) {
   checks::Press(keys, " 1EN2X\r3{Esc}5");
-  EXPECT_EQ(RunTavrin(prompt), 0);
+  EXPECT_EQ(RunTavrin(tk, prompt), 0);
   EXPECT_EQ(keys.PendingEvents(), 0u);
   // title, main menu, composer (2 keys), main menu, name field (2 keys), main menu, location field, main menu
   ASSERT_EQ(keys.shown.size(), 10u);

@@ -66,11 +66,10 @@ TEST_F(ComposedPromptLine, TheLineWrittenAndItsPreview) {
     files::ScopedTempDir dir;
     files::WriteBytes("AUTOEXEC.BAT", "");
     rt::Clock().now = Noon;
-    keys = checks::RecordingBackend();
-    ui::StartToolkit(keys);
+    FreshToolkit();
     // Title, the composer run, a save as T.BAT, a merge in this directory, quit.
     checks::Press(keys, " 1" + c.composerKeys + "2T\r3\r5");
-    EXPECT_EQ(RunTavrin(prompt), 0);
+    EXPECT_EQ(RunTavrin(tk, prompt), 0);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     EXPECT_EQ(PromptLineOf(files::ReadBytes("T.BAT")), c.line);
     EXPECT_EQ(PromptLineOf(files::ReadBytes("AUTOEXEC.BAT")), c.line);

@@ -7,23 +7,16 @@
 #include <string>
 
 #include "runtime/halt.h"
-#include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/terminal/terminal_backend.h"
 #include "ui/toolkit.h"
-#include "ui/windows.h"
 
 namespace {
 
-ui::Backend* terminal = nullptr;
-void HandBack() {
-  if (terminal != nullptr) terminal->Shutdown();
-}
-
-void Dump(const char* path) {
+void Dump(const ui::Toolkit& tk, const char* path) {
   std::FILE* f = std::fopen(path, "wb");
   if (f == nullptr) return;
-  const ui::Screen& s = ui::TheScreen();
+  const ui::Screen& s = tk.TheScreen();
   for (const ui::Cell& c : s.cells) {
     std::fputc(c.ch, f);
     std::fputc(c.attr, f);
@@ -35,29 +28,29 @@ void Dump(const char* path) {
   std::fclose(f);
 }
 
-void Draw() {
-  WriteAtPos(1, 1, 7, 0, "fg:");
-  WriteAtPos(1, 2, 7, 0, "bg:");
+void Draw(ui::Toolkit& tk) {
+  tk.WriteAtPos(1, 1, 7, 0, "fg:");
+  tk.WriteAtPos(1, 2, 7, 0, "bg:");
   for (int colour = 0; colour < 16; ++colour) {
-    WriteAtPos(5 + colour, 1, colour, 0, "X");
-    WriteAtPos(5 + colour, 2, 15, colour, "X");
+    tk.WriteAtPos(5 + colour, 1, colour, 0, "X");
+    tk.WriteAtPos(5 + colour, 2, 15, colour, "X");
   }
   // Every byte of the code page, 32 to a row.
   for (int byte = 0; byte < 256; ++byte)
-    ui::TheScreen().Put(1 + byte % 32, 4 + byte / 32, static_cast<std::uint8_t>(byte), ui::Attr(14, 1));
-  WriteAtPos(1, 14, 15, 4, "\x10\xB1\xE1\xFA");
-  OpenWindow(36, 2, 45, 6, 15, 1, 1);
-  OpenWindow(47, 2, 56, 6, 14, 4, 2);
-  OpenWindow(58, 2, 67, 6, 11, 2, 3);
-  OpenWindow(69, 2, 78, 6, 0, 7, 4);
-  OpenWindow(40, 9, 60, 14, 7, 1, 5);
-  OpenWindow(66, 9, 76, 14, 12, 3, 9);
+    tk.TheScreen().Put(1 + byte % 32, 4 + byte / 32, static_cast<std::uint8_t>(byte), ui::Attr(14, 1));
+  tk.WriteAtPos(1, 14, 15, 4, "\x10\xB1\xE1\xFA");
+  tk.OpenWindow(36, 2, 45, 6, 15, 1, 1);
+  tk.OpenWindow(47, 2, 56, 6, 14, 4, 2);
+  tk.OpenWindow(58, 2, 67, 6, 11, 2, 3);
+  tk.OpenWindow(69, 2, 78, 6, 0, 7, 4);
+  tk.OpenWindow(40, 9, 60, 14, 7, 1, 5);
+  tk.OpenWindow(66, 9, 76, 14, 12, 3, 9);
   // Runs for the terminal's shortcuts: shaded rows across the whole width (a repeat), blanks in colour
   // to the right margin (an erase or a repeat).
-  FillArea(1, 16, 80, 17, 15, 1, 0xB1);
-  FillArea(41, 18, 80, 18, 7, 1, ' ');
-  WriteAtPos(1, 20, 7, 0, "keys:");
-  ui::Cursor& cursor = ui::TheScreen().cursor;
+  tk.FillArea(1, 16, 80, 17, 15, 1, 0xB1);
+  tk.FillArea(41, 18, 80, 18, 7, 1, ' ');
+  tk.WriteAtPos(1, 20, 7, 0, "keys:");
+  ui::Cursor& cursor = tk.TheScreen().cursor;
   cursor.column = 10;
   cursor.row = 22;
   cursor.visible = true;
@@ -73,18 +66,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cell probe: %s\n", error.c_str());
     return 1;
   }
-  terminal = backend.get();
-  rt::SetShutdownHook(HandBack);
-  ui::StartToolkit(*backend);
-  Draw();
+  rt::SetShutdownHook([&terminal = *backend] { terminal.Shutdown(); });
+  ui::Toolkit tk(*backend);
+  Draw(tk);
   std::string shown = "keys:";
   for (;;) {
-    if (argc > 1) Dump(argv[1]);
-    const std::uint8_t code = ui::ReadKeyCode();
+    if (argc > 1) Dump(tk, argv[1]);
+    const std::uint8_t code = tk.ReadKeyCode();
     if (code == 'q') rt::ExitProgram(0);
     shown += " " + std::to_string(code);
     if (shown.size() > 80) shown = "keys:";
-    WriteAtPos(1, 20, 7, 0, std::string(80, ' '));
-    WriteAtPos(1, 20, 7, 0, shown);
+    tk.WriteAtPos(1, 20, 7, 0, std::string(80, ' '));
+    tk.WriteAtPos(1, 20, 7, 0, shown);
   }
 }

@@ -4,24 +4,24 @@
 #include <string>
 
 #include "pty_session.h"
+#include "support/headless_backend.h"
 #include "ui/screen.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
 // A help page as the viewer draws it: the frame, the window, the text lines and the prompt.
 ui::Screen ExpectedPage(const std::string& firstLine, const std::string& secondLine) {
-  ui::TheScreen() = ui::Screen{};
-  FillArea(1, 2, 80, 25, 15, 1, 0xB1);
-  FillArea(1, 1, 80, 1, 15, 1, ' ');
-  WriteCentered(1, 11, 1, "Tavrin! v1.5\xE1 by Quennick");
-  ui::ResetWindows();
-  OpenWindow(1, 2, 80, 24, 15, 1, 4);
-  WriteAtPos(3, 3, 15, 1, firstLine);
-  WriteAtPos(3, 4, 15, 1, secondLine);
-  WriteCentered(25, 15, 4, "Any Key To Continue");
-  ui::ResetWindows();
-  return ui::TheScreen();
+  ui::HeadlessBackend none;
+  ui::Toolkit tk(none);
+  tk.FillArea(1, 2, 80, 25, 15, 1, 0xB1);
+  tk.FillArea(1, 1, 80, 1, 15, 1, ' ');
+  tk.WriteCentered(1, 11, 1, "Tavrin! v1.5\xE1 by Quennick");
+  tk.OpenWindow(1, 2, 80, 24, 15, 1, 4);
+  tk.WriteAtPos(3, 3, 15, 1, firstLine);
+  tk.WriteAtPos(3, 4, 15, 1, secondLine);
+  tk.WriteCentered(25, 15, 4, "Any Key To Continue");
+  return tk.TheScreen();
 }
 
 TEST(HelpEndToEnd, EscapeSequencesInTheHelpFileAreShownAsGlyphsAndNeverActOnTheTerminal) {

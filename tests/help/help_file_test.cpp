@@ -9,7 +9,7 @@
 #include "runtime/file_faults.h"
 #include "shared/screens.h"
 #include "support/screen_checks.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -86,14 +86,14 @@ TEST_F(ShippedHelpFileTest, PagesInsideTheWindowFrame) {
   const std::size_t pages = (lineCount + 19) / 20;
   files::ScopedTempDir dir;
   files::WriteBytes("TAVRIN!.DOC", bytes);
-  DrawScreenFrame();
+  DrawScreenFrame(tk);
   for (std::size_t i = 0; i < pages; ++i) keys.Type("x");
-  ShowHelpFile();
+  ShowHelpFile(tk);
   EXPECT_EQ(keys.PendingEvents(), 0u);
   ASSERT_EQ(keys.shown.size(), pages);
   for (std::size_t page = 0; page < pages; ++page) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
-    ui::TheScreen() = keys.shown[page];
+    tk.TheScreen() = keys.shown[page];
     // No line reaches the right frame column or the row below the text.
     EXPECT_TRUE(AreaIs(80, 3, 80, 23, 0xB3, 15, 1));
     EXPECT_TRUE(AreaIs(1, 3, 1, 23, 0xB3, 15, 1));

@@ -17,7 +17,6 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
-#include "ui/windows.h"
 
 namespace {
 
@@ -63,8 +62,8 @@ class HelpViewerTest : public checks::ToolkitTest {
     // one there.
     installed = std::filesystem::current_path().string() + "/installed/TAVRIN!.DOC";
     SetInstalledHelpFile(installed.c_str());
-    DrawScreenFrame();
-    before = ui::TheScreen();
+    DrawScreenFrame(tk);
+    before = tk.TheScreen();
   }
   void TearDown() override {
     SetInstalledHelpFile(nullptr);
@@ -74,9 +73,9 @@ class HelpViewerTest : public checks::ToolkitTest {
 
   // Runs the viewer and checks what every call must leave: the screen as before, no window open.
   void Show() {
-    ShowHelpFile();
-    EXPECT_EQ(ui::OpenWindowCount(), 0);
-    EXPECT_TRUE(checks::SameScreen(ui::TheScreen(), before))
+    ShowHelpFile(tk);
+    EXPECT_EQ(tk.OpenWindowCount(), 0);
+    EXPECT_TRUE(checks::SameScreen(tk.TheScreen(), before))
         << "the screen is not the frame the viewer started on";
   }
 
@@ -86,31 +85,30 @@ class HelpViewerTest : public checks::ToolkitTest {
 };
 
 // The viewer window with its frame and the prompt below it, on a presented screen.
-void ExpectPageChrome() {
-  EXPECT_TRUE(TextAt(28, 1, kProgramTitle, 11, 1)) << "header";
-  EXPECT_TRUE(AreaIs(1, 2, 1, 2, 0xD5, 15, 1));
-  EXPECT_TRUE(AreaIs(2, 2, 79, 2, 0xCD, 15, 1));
-  EXPECT_TRUE(AreaIs(80, 2, 80, 2, 0xB8, 15, 1));
-  EXPECT_TRUE(AreaIs(1, 3, 1, 23, 0xB3, 15, 1));
-  EXPECT_TRUE(AreaIs(80, 3, 80, 23, 0xB3, 15, 1));
-  EXPECT_TRUE(AreaIs(1, 24, 1, 24, 0xD4, 15, 1));
-  EXPECT_TRUE(AreaIs(2, 24, 79, 24, 0xCD, 15, 1));
-  EXPECT_TRUE(AreaIs(80, 24, 80, 24, 0xBE, 15, 1));
-  EXPECT_TRUE(AreaIs(1, 25, 30, 25, 0xB1, 15, 1));
-  EXPECT_TRUE(TextAt(31, 25, kPrompt, 15, 4));
-  EXPECT_TRUE(AreaIs(50, 25, 80, 25, 0xB1, 15, 1));
+void ExpectPageChrome(const ui::Screen& shown) {
+  EXPECT_TRUE(TextAt(shown, 28, 1, kProgramTitle, 11, 1)) << "header";
+  EXPECT_TRUE(AreaIs(shown, 1, 2, 1, 2, 0xD5, 15, 1));
+  EXPECT_TRUE(AreaIs(shown, 2, 2, 79, 2, 0xCD, 15, 1));
+  EXPECT_TRUE(AreaIs(shown, 80, 2, 80, 2, 0xB8, 15, 1));
+  EXPECT_TRUE(AreaIs(shown, 1, 3, 1, 23, 0xB3, 15, 1));
+  EXPECT_TRUE(AreaIs(shown, 80, 3, 80, 23, 0xB3, 15, 1));
+  EXPECT_TRUE(AreaIs(shown, 1, 24, 1, 24, 0xD4, 15, 1));
+  EXPECT_TRUE(AreaIs(shown, 2, 24, 79, 24, 0xCD, 15, 1));
+  EXPECT_TRUE(AreaIs(shown, 80, 24, 80, 24, 0xBE, 15, 1));
+  EXPECT_TRUE(AreaIs(shown, 1, 25, 30, 25, 0xB1, 15, 1));
+  EXPECT_TRUE(TextAt(shown, 31, 25, kPrompt, 15, 4));
+  EXPECT_TRUE(AreaIs(shown, 50, 25, 80, 25, 0xB1, 15, 1));
 }
 
 // A page of short lines: each from column 3 of rows 3 on, blanks behind it; the rows below are blank.
 void ExpectPage(const ui::Screen& shown, const Lines& lines) {
-  ui::TheScreen() = shown;
-  ExpectPageChrome();
+  ExpectPageChrome(shown);
   for (int row = 3; row <= 23; ++row) {
     const std::size_t i = static_cast<std::size_t>(row - 3);
     const std::string text = i < lines.size() ? lines[i] : "";
-    EXPECT_TRUE(TextAt(3, row, text, 15, 1));
-    EXPECT_TRUE(AreaIs(2, row, 2, row, ' ', 15, 1));
-    EXPECT_TRUE(AreaIs(3 + static_cast<int>(text.size()), row, 79, row, ' ', 15, 1));
+    EXPECT_TRUE(TextAt(shown, 3, row, text, 15, 1));
+    EXPECT_TRUE(AreaIs(shown, 2, row, 2, row, ' ', 15, 1));
+    EXPECT_TRUE(AreaIs(shown, 3 + static_cast<int>(text.size()), row, 79, row, ' ', 15, 1));
   }
 }
 
@@ -127,9 +125,8 @@ TEST_F(HelpViewerTest, PagesOfTwentyLinesEachEndWithThePromptAndAKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lines) + " lines");
-    keys = checks::RecordingBackend();
-    ui::StartToolkit(keys);
-    DrawScreenFrame();
+    FreshToolkit();
+    DrawScreenFrame(tk);
     files::WriteBytes("TAVRIN!.DOC", DosText(Numbered(1, c.lines)));
     // One key more than there are pages: the viewer must leave exactly that one.
     for (std::size_t i = 0; i <= c.pages.size(); ++i) keys.Type("x");
@@ -178,20 +175,19 @@ TEST_F(HelpViewerTest, MissingOrUnopenableFileShowsOnlyTheErrorBoxAndWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all("TAVRIN!.DOC");
-    keys = checks::RecordingBackend();
-    ui::StartToolkit(keys);
-    DrawScreenFrame();
+    FreshToolkit();
+    DrawScreenFrame(tk);
     c.prepare();
     keys.Type("xx");
-    ShowHelpFile();
+    ShowHelpFile(tk);
     rt::ResetIo();
-    EXPECT_EQ(ui::OpenWindowCount(), 0);
+    EXPECT_EQ(tk.OpenWindowCount(), 0);
     EXPECT_EQ(keys.PendingEvents(), 1u);
     ASSERT_EQ(keys.shown.size(), 1u);
     std::string row25 = " " + c.why;
     row25.resize(80, ' ');
     EXPECT_TRUE(TextAt(1, 25, row25, 14, 4)) << "the reason stays on row 25 after the box";
-    ui::TheScreen() = keys.shown[0];
+    tk.TheScreen() = keys.shown[0];
     EXPECT_TRUE(AreaIs(20, 5, 20, 5, 0xD6, 15, 4));
     EXPECT_TRUE(TextAt(25, 7, "The File TAVRIN!.DOC Is Missing", 11, 4));
     EXPECT_TRUE(TextAt(35, 9, "Hit Any Key", 0, 4));
@@ -210,7 +206,7 @@ TEST_F(HelpViewerTest, TheInstalledCopyWhenTheCurrentDirectoryHasNone) {
   ASSERT_EQ(keys.shown.size(), 1u);
   ExpectPage(keys.shown[0], {"installed help"});
   files::WriteBytes("TAVRIN!.DOC", DosText({"help of this directory"}));
-  ui::TheScreen() = before;
+  tk.TheScreen() = before;
   keys.Type("x");
   Show();
   ASSERT_EQ(keys.shown.size(), 2u);
@@ -241,7 +237,7 @@ TEST_F(HelpViewerTest, LongLineShows160CharactersOverThreeRowsAndTheNextLineGoes
   keys.Type("x");
   Show();
   ASSERT_EQ(keys.shown.size(), 1u);
-  ui::TheScreen() = keys.shown[0];
+  tk.TheScreen() = keys.shown[0];
   EXPECT_TRUE(TextAt(3, 3, longLine.substr(0, 78), 15, 1));
   EXPECT_TRUE(TextAt(1, 4, longLine.substr(78, 2), 15, 1));
   EXPECT_TRUE(TextAt(3, 4, "next", 15, 1));
@@ -259,7 +255,7 @@ TEST_F(HelpViewerTest, A160CharacterTwentiethLineEndsInColumnTwoOfRow24WithoutSc
   keys.Type("x");
   Show();
   ASSERT_EQ(keys.shown.size(), 1u);
-  ui::TheScreen() = keys.shown[0];
+  tk.TheScreen() = keys.shown[0];
   EXPECT_TRUE(TextAt(28, 1, kProgramTitle, 11, 1));
   EXPECT_TRUE(TextAt(3, 3, NumberedLine(1), 15, 1));
   EXPECT_TRUE(TextAt(3, 22, lines[19].substr(0, 78), 15, 1));
@@ -340,7 +336,7 @@ TEST_F(HelpViewerTest, APendingCodeAfterTheLastPageIsTheNextKeyRead) {
   keys.Extended(ui::scan::kPgDn);
   Show();
   EXPECT_EQ(keys.shown.size(), 1u);
-  EXPECT_EQ(WaitForKey(), ui::scan::kPgDn);
+  EXPECT_EQ(tk.WaitForKey(), ui::scan::kPgDn);
 }
 
 TEST_F(HelpViewerTest, ASecondCallStartsAgainAtTheTop) {

@@ -13,10 +13,8 @@ using files::Call;
 using files::ReadBytes;
 using files::WriteBytes;
 using output_tests::FieldBoxIs;
-using output_tests::FrameIsBack;
 using output_tests::Here;
 using output_tests::PromptOfLength;
-using output_tests::StatusLineIs;
 
 constexpr std::string_view kLocationPrompt = "Location of AUTOEXEC.BAT \xFE> ";
 const std::string kLongDirectory(37, 'd');
@@ -38,7 +36,7 @@ class AutoexecMergeTest : public output_tests::OutputTest {
 
 TEST_F(AutoexecMergeTest, TheFieldBoxStandsAtColumns5To74WithAFortyCellField) {
   keys.Type("sub\\\x1B");
-  MergeIntoAutoexec(prompt);
+  MergeIntoAutoexec(tk, prompt);
   ASSERT_EQ(keys.shown.size(), 5u);
   EXPECT_TRUE(FieldBoxIs(keys.shown.front(), 74, kLocationPrompt, "", 40));
   EXPECT_TRUE(FieldBoxIs(keys.shown.back(), 74, kLocationPrompt, "sub\\", 40));
@@ -53,12 +51,12 @@ TEST_F(AutoexecMergeTest, EscInTheFieldCancelsTheMerge) {
     WriteBytes("AUTOEXEC.BAT", "OLD\r\n");
     keys.Type(typed);
     keys.shown.clear();
-    MergeIntoAutoexec(prompt);
+    MergeIntoAutoexec(tk, prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     EXPECT_EQ(keys.shown.size(), std::string(typed).size()) << "one screen a key, and no box";
     EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), "OLD\r\n");
     EXPECT_TRUE(FrameIsBack());
-    EXPECT_TRUE(checks::AreaIs(1, 25, 80, 25, 0xB1, 15, 1));
+    EXPECT_TRUE(AreaIs(1, 25, 80, 25, 0xB1, 15, 1));
   }
 }
 
@@ -80,7 +78,7 @@ TEST_F(AutoexecMergeTest, RowTwentyFiveSaysWhereTheLinesWentOrWhyNot) {
     keys.Type(c.typed);
     if (c.failure) keys.Type(" ");
     keys.shown.clear();
-    MergeIntoAutoexec(prompt);
+    MergeIntoAutoexec(tk, prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     if (c.failure) {
       ASSERT_FALSE(keys.shown.empty());
@@ -120,7 +118,7 @@ TEST_F(AutoexecMergeTest, ThePathIsTheTypedLocationAndAutoexecBat) {
     keys.Type(c.typed);
     if (c.merged.empty()) keys.Type(" ");
     keys.shown.clear();
-    MergeIntoAutoexec(prompt);
+    MergeIntoAutoexec(tk, prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     if (c.merged.empty()) {
       EXPECT_TRUE(ErrorBoxWasShown());
@@ -165,7 +163,7 @@ TEST_F(AutoexecMergeTest, TheLinesGoAtTheLogicalEnd) {
     SCOPED_TRACE(c.what);
     WriteBytes("AUTOEXEC.BAT", c.old);
     keys.Type("\r");
-    MergeIntoAutoexec(prompt);
+    MergeIntoAutoexec(tk, prompt);
     EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), c.kept + Appended("$P$G"));
   }
 }
@@ -173,10 +171,10 @@ TEST_F(AutoexecMergeTest, TheLinesGoAtTheLogicalEnd) {
 TEST_F(AutoexecMergeTest, EachMergeAppendsAnotherPair) {
   WriteBytes("AUTOEXEC.BAT", "PROMPT $N$G\r\n");
   keys.Type("\r");
-  MergeIntoAutoexec(prompt);
+  MergeIntoAutoexec(tk, prompt);
   AppendToPrompt(prompt, "$_");
   keys.Type("\r");
-  MergeIntoAutoexec(prompt);
+  MergeIntoAutoexec(tk, prompt);
   EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), "PROMPT $N$G\r\n" + Appended("$P$G") + Appended("$P$G$_"));
 }
 
@@ -193,7 +191,7 @@ TEST_F(AutoexecMergeTest, AFailureBeforeTheFirstWriteGivesTheBoxAndChangesNothin
         files::InstallCountedIo(files::Fault{call, nth, error});
         keys.Type("\r ");
         keys.shown.clear();
-        MergeIntoAutoexec(prompt);
+        MergeIntoAutoexec(tk, prompt);
         EXPECT_TRUE(ErrorBoxWasShown());
         EXPECT_EQ(files::Calls(Call::Write), 0);
         // nothing left open
@@ -238,7 +236,7 @@ TEST_F(AutoexecMergeTest, AFailureAfterTheOpenEndsTheProgramAndPutsTheFileBack) 
       keys.Type("\r");
       EXPECT_EXIT(files::WithStdoutOnStderr([&] {
                     files::InstallCountedIo(c.fault);
-                    MergeIntoAutoexec(prompt);
+                    MergeIntoAutoexec(tk, prompt);
                   }),
                   ::testing::ExitedWithCode(c.exitCode), c.report);
       EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), kept + end);
@@ -252,7 +250,7 @@ TEST_F(AutoexecMergeTest, AFailureAfterTheOpenEndsTheProgramAndPutsTheFileBack) 
     keys.Type("\r");
     EXPECT_EXIT(files::WithStdoutOnStderr([&] {
                   files::InstallCountedIo(fault);
-                  MergeIntoAutoexec(prompt);
+                  MergeIntoAutoexec(tk, prompt);
                 }),
                 ::testing::ExitedWithCode(rt::ErrorNumber(fault.error)), "Runtime error");
     EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), old);
@@ -279,7 +277,7 @@ TEST_F(AutoexecMergeTest, AFailureToPutTheFileBackStillReportsTheFirstFailure) {
     keys.Type("\r");
     EXPECT_EXIT(files::WithStdoutOnStderr([&] {
                   files::InstallCountedIo(c.faults);
-                  MergeIntoAutoexec(prompt);
+                  MergeIntoAutoexec(tk, prompt);
                 }),
                 ::testing::ExitedWithCode(std::stoi(std::string(c.report).substr(15, 3))), c.report);
   }

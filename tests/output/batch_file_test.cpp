@@ -17,10 +17,8 @@ using files::Call;
 using files::ReadBytes;
 using files::WriteBytes;
 using output_tests::FieldBoxIs;
-using output_tests::FrameIsBack;
 using output_tests::Here;
 using output_tests::PromptOfLength;
-using output_tests::StatusLineIs;
 
 constexpr std::string_view kNamePrompt = "Filename for Tavrin! file (.BAT) \xFE> ";
 
@@ -37,7 +35,7 @@ TEST_F(BatchFileTest, TheFileHoldsTheFourLinesByteForByte) {
     prompt.PromptText = PromptOfLength(c.promptLength);
     std::remove("MYPROMPT.BAT");
     keys.Type("MYPROMPT\r");
-    SaveBatchFile(prompt);
+    SaveBatchFile(tk, prompt);
     const std::string bytes = ReadBytes("MYPROMPT.BAT");
     EXPECT_EQ(bytes, BatchFile(prompt.PromptText));
     EXPECT_EQ(bytes.size(), c.fileSize);
@@ -70,7 +68,7 @@ TEST_F(BatchFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     keys.Type("\r");
     keys.Type(c.answer);
     keys.shown.clear();
-    SaveBatchFile(prompt);
+    SaveBatchFile(tk, prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     ASSERT_FALSE(keys.shown.empty());
     // The question, in the style of the composer's line-break question, offering N.
@@ -84,7 +82,7 @@ TEST_F(BatchFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     if (c.replaced) {
       EXPECT_TRUE(StatusLineIs("Saved " + Here() + "/" + c.existing, false));
     } else {
-      EXPECT_TRUE(checks::AreaIs(1, 25, 80, 25, 0xB1, 15, 1)) << "no status line after a no";
+      EXPECT_TRUE(AreaIs(1, 25, 80, 25, 0xB1, 15, 1)) << "no status line after a no";
     }
   }
 }
@@ -99,14 +97,14 @@ TEST_F(BatchFileTest, ThePathIsTheTypedNameAndBat) {
   for (const auto& c : cases) {
     keys.Type(c.typed);
     keys.Type("\r");
-    SaveBatchFile(prompt);
+    SaveBatchFile(tk, prompt);
     EXPECT_EQ(ReadBytes(c.path), BatchFile("$P$G")) << c.typed;
   }
 }
 
 TEST_F(BatchFileTest, TheFieldBoxStandsAtColumns5To50WithAnEightCellField) {
   keys.Type("MYPROMPT\r");
-  SaveBatchFile(prompt);
+  SaveBatchFile(tk, prompt);
   ASSERT_EQ(keys.shown.size(), 9u);
   EXPECT_TRUE(FieldBoxIs(keys.shown.front(), 50, kNamePrompt, "", 8));
   EXPECT_TRUE(FieldBoxIs(keys.shown.back(), 50, kNamePrompt, "MYPROMPT", 8));
@@ -115,7 +113,7 @@ TEST_F(BatchFileTest, TheFieldBoxStandsAtColumns5To50WithAnEightCellField) {
 
 TEST_F(BatchFileTest, ANinthCharacterCannotBeTyped) {
   keys.Type("ABCDEFGHI\r");
-  SaveBatchFile(prompt);
+  SaveBatchFile(tk, prompt);
   EXPECT_EQ(keys.beeps, 1);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"ABCDEFGH.BAT"});
 }
@@ -137,7 +135,7 @@ TEST_F(BatchFileTest, ANameThatCannotBeCreatedGivesTheErrorBoxAndTheReason) {
     keys.Type(c.typed);
     keys.Type(" ");  // for the box
     keys.shown.clear();
-    SaveBatchFile(prompt);
+    SaveBatchFile(tk, prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     ASSERT_FALSE(keys.shown.empty());
     EXPECT_TRUE(checks::TextAt(keys.shown.back(), 26, 7, "Illegal File Name. I/O Error.", 11, 4));
@@ -155,11 +153,11 @@ TEST_F(BatchFileTest, EscInTheFieldCancelsTheSave) {
     SCOPED_TRACE(typed);
     keys.Type(typed);
     keys.shown.clear();
-    SaveBatchFile(prompt);
+    SaveBatchFile(tk, prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     EXPECT_EQ(keys.shown.size(), std::string(typed).size()) << "one screen a key, and no box";
     EXPECT_TRUE(FrameIsBack());
-    EXPECT_TRUE(checks::AreaIs(1, 25, 80, 25, 0xB1, 15, 1));
+    EXPECT_TRUE(AreaIs(1, 25, 80, 25, 0xB1, 15, 1));
     EXPECT_TRUE(dir.Entries().empty());
   }
 }
@@ -172,7 +170,7 @@ TEST_F(BatchFileTest, ATildeIsTheHomeDirectory) {
   const std::string saved = before != nullptr ? before : "";
   ::setenv("HOME", home.c_str(), 1);
   keys.Type("~\\X\r");
-  SaveBatchFile(prompt);
+  SaveBatchFile(tk, prompt);
   if (before != nullptr)
     ::setenv("HOME", saved.c_str(), 1);
   else
@@ -187,7 +185,7 @@ TEST_F(BatchFileTest, AFailedCreateGivesTheBoxWhateverTheError) {
     files::InstallCountedIo(files::Fault{Call::Open, 1, error});
     keys.Type("MYPROMPT\r ");
     keys.shown.clear();
-    SaveBatchFile(prompt);
+    SaveBatchFile(tk, prompt);
     ASSERT_FALSE(keys.shown.empty());
     EXPECT_TRUE(checks::TextAt(keys.shown.back(), 26, 7, "Illegal File Name. I/O Error.", 11, 4));
     EXPECT_TRUE(
@@ -229,7 +227,7 @@ TEST_F(BatchFileTest, AFailureAfterTheCreateEndsTheProgramWithTheReport) {
     keys.Type("MYPROMPT\r");
     EXPECT_EXIT(files::WithStdoutOnStderr([&] {
                   files::InstallCountedIo(c.fault);
-                  SaveBatchFile(prompt);
+                  SaveBatchFile(tk, prompt);
                 }),
                 ::testing::ExitedWithCode(c.exitCode), c.report);
     EXPECT_EQ(ReadBytes("MYPROMPT.BAT"), BatchFile(prompt.PromptText).substr(0, c.onDisk));
@@ -240,8 +238,8 @@ TEST_F(BatchFileTest, AFailureAfterTheCreateEndsTheProgramWithTheReport) {
 TEST_F(BatchFileTest, ANameLinkedToDevFullEndsTheProgramWithRunTimeError101) {
   ASSERT_EQ(::symlink("/dev/full", "FULL.BAT"), 0);
   keys.Type("FULL\rY");  // the name is taken: replace it
-  EXPECT_EXIT(files::WithStdoutOnStderr([this] { SaveBatchFile(prompt); }), ::testing::ExitedWithCode(101),
-              "Runtime error 101 at 1000:0400\\.\r\n");
+  EXPECT_EXIT(files::WithStdoutOnStderr([this] { SaveBatchFile(tk, prompt); }),
+              ::testing::ExitedWithCode(101), "Runtime error 101 at 1000:0400\\.\r\n");
 }
 
 }  // namespace

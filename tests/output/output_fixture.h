@@ -22,6 +22,12 @@ class OutputTest : public checks::ToolkitTest {
     rt::ResetIo();
     ToolkitTest::TearDown();
   }
+  // The checks of the same names below, on the live screen.
+  ::testing::AssertionResult FrameIsBack() const;
+  ::testing::AssertionResult StatusLineIs(const std::string& text, bool failure) const;
+  static ::testing::AssertionResult StatusLineIs(const ui::Screen& screen, const std::string& text,
+                                                 bool failure);
+
   files::ScopedTempDir dir;
   ComposedPrompt prompt;
 };
@@ -54,8 +60,8 @@ inline ::testing::AssertionResult FieldBoxIs(const ui::Screen& screen, int right
 
 // The frame is back: the header bar and the shaded background with nothing over it (row 25 aside, which
 // may hold the status line).
-inline ::testing::AssertionResult FrameIsBack() {
-  return checks::AreaIs(1, 2, 80, 24, 0xB1, 15, 1);
+inline ::testing::AssertionResult FrameIsBack(const ui::Screen& screen) {
+  return checks::AreaIs(screen, 1, 2, 80, 24, 0xB1, 15, 1);
 }
 
 // Row 25 holds the status line: the text from column 2, light cyan on blue, or yellow on red for a failure.
@@ -65,8 +71,16 @@ inline ::testing::AssertionResult StatusLineIs(const ui::Screen& screen, const s
   row.resize(80, ' ');
   return checks::TextAt(screen, 1, 25, row, failure ? 14 : 11, failure ? 4 : 1);
 }
-inline ::testing::AssertionResult StatusLineIs(const std::string& text, bool failure) {
-  return StatusLineIs(ui::TheScreen(), text, failure);
+
+inline ::testing::AssertionResult OutputTest::FrameIsBack() const {
+  return output_tests::FrameIsBack(tk.TheScreen());
+}
+inline ::testing::AssertionResult OutputTest::StatusLineIs(const std::string& text, bool failure) const {
+  return output_tests::StatusLineIs(tk.TheScreen(), text, failure);
+}
+inline ::testing::AssertionResult OutputTest::StatusLineIs(const ui::Screen& screen, const std::string& text,
+                                                           bool failure) {
+  return output_tests::StatusLineIs(screen, text, failure);
 }
 
 // The directory the test runs in, as the status line names it.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "prompt_fixture.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ TEST_F(ColorChooser, EachLetterInEitherCaseAppendsItsSequence) {
       SCOPED_TRACE(std::string(1, letter));
       prompt.PromptText = "$P ";
       checks::Press(keys, std::string(1, letter));
-      ChooseColor(prompt);
+      ChooseColor(tk, prompt);
       EXPECT_EQ(prompt.PromptText, std::string("$P ") + sequences[i]);
-      EXPECT_EQ(ui::OpenWindowCount(), 0);
+      EXPECT_EQ(tk.OpenWindowCount(), 0);
     }
   }
 }
@@ -46,7 +46,7 @@ TEST_F(ColorChooser, KeysOtherThanItsLettersMoveOrDoNothing) {
     SCOPED_TRACE(c.name);
     prompt.PromptText.clear();
     checks::Press(keys, c.script);
-    ChooseColor(prompt);
+    ChooseColor(tk, prompt);
     EXPECT_EQ(prompt.PromptText, c.want);
     EXPECT_EQ(keys.PendingEvents(), 0u);
   }
@@ -55,18 +55,18 @@ TEST_F(ColorChooser, KeysOtherThanItsLettersMoveOrDoNothing) {
 TEST_F(ColorChooser, ASequenceIsAppendedWholeWithin152OrNotAtAll) {
   prompt.PromptText = std::string(144, 'x');
   checks::Press(keys, "N");
-  ChooseColor(prompt);
+  ChooseColor(tk, prompt);
   EXPECT_EQ(prompt.PromptText, std::string(144, 'x') + "$e[1;37m");
   checks::Press(keys, "A");
-  ChooseColor(prompt);
+  ChooseColor(tk, prompt);
   EXPECT_EQ(prompt.PromptText, std::string(144, 'x') + "$e[1;37m");
 }
 
 TEST_F(ColorChooser, ScreenIsAsBeforeOnceItReturns) {
-  const ui::Screen before = ui::TheScreen();
+  const ui::Screen before = tk.TheScreen();
   checks::Press(keys, "k");
-  ChooseColor(prompt);
-  EXPECT_EQ(ui::TheScreen(), before);
+  ChooseColor(tk, prompt);
+  EXPECT_EQ(tk.TheScreen(), before);
   EXPECT_EQ(prompt.PromptText, "$e[1;31m");
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "prompt_fixture.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ class ComposerPicks : public PromptTest {
   void Run(const std::string& script) {
     checks::Press(keys, script);
     try {
-      ComposePrompt(prompt);
+      ComposePrompt(tk, prompt);
     } catch (const ui::OutOfInput&) {
       ADD_FAILURE() << "the run did not end with its script";
     }
     EXPECT_EQ(keys.PendingEvents(), 0u) << "the run ended before its last key";
     keys.DiscardInput();
-    EXPECT_EQ(ui::OpenWindowCount(), 0);
+    EXPECT_EQ(tk.OpenWindowCount(), 0);
   }
 };
 
@@ -206,7 +206,7 @@ class ComposerScreen : public PromptTest {};
 TEST_F(ComposerScreen, TakingBackRedrawsThePreviewAndKeepsTheHighlight) {
   ClearPrompt(prompt);
   checks::Press(keys, "EK{BS}{BS}N");
-  ComposePrompt(prompt);
+  ComposePrompt(tk, prompt);
   ASSERT_EQ(keys.shown.size(), 5u);
   EXPECT_TRUE(TextAt(keys.shown[2], 1, 24, "C:\\ >", 7, 0));
   EXPECT_TRUE(TextAt(keys.shown[3], 1, 24, "C:\\ ", 7, 0));
@@ -217,7 +217,7 @@ TEST_F(ComposerScreen, TakingBackRedrawsThePreviewAndKeepsTheHighlight) {
 
 TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
   checks::Press(keys, "N");
-  ComposePrompt(prompt);
+  ComposePrompt(tk, prompt);
   ASSERT_EQ(keys.shown.size(), 1u);
   const ui::Screen& s = keys.shown[0];
   EXPECT_TRUE(AreaIs(s, 14, 3, 65, 3, 0xDF, 12, 1));
@@ -240,7 +240,7 @@ TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
   // The shadow, then everything else is the frame with the status line.
   EXPECT_TRUE(AreaIs(s, 13, 4, 13, 23, 0xDB, 8, 0));
   EXPECT_TRUE(AreaIs(s, 14, 23, 63, 23, 0xDB, 8, 0));
-  ui::Screen want = FrameWithStatusLine();
+  ui::Screen want = FrameWithStatusLine(tk.TheScreen());
   EXPECT_TRUE(TextAt(want, 19, 25, "Choose Items In Order That They Will Appear", 15, 4));
   for (int row = 3; row <= 23; ++row)
     for (int column = 13; column <= 65; ++column) want.At(column, row) = s.At(column, row);
@@ -251,17 +251,18 @@ TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
 
 TEST_F(ComposerScreen, TheEndOfARunLeavesExactlyTheFrame) {
   checks::Press(keys, "AGN");
-  ComposePrompt(prompt);
+  ComposePrompt(tk, prompt);
   // Row 24 still shows the preview drawn for the last pick; the main menu draws it again.
   EXPECT_TRUE(TextAt(1, 24, "Sun 12-20-2026", 7, 0));
   EXPECT_TRUE(AreaIs(15, 24, 80, 24, ' ', 7, 0));
-  EXPECT_TRUE(SameOutside(ui::TheScreen(), WithRow24Of(PlainFrame(), ui::TheScreen()), 1, 1, 0, 0));
-  EXPECT_EQ(ui::OpenWindowCount(), 0);
+  EXPECT_TRUE(
+      SameOutside(tk.TheScreen(), WithRow24Of(PlainFrame(tk.TheScreen()), tk.TheScreen()), 1, 1, 0, 0));
+  EXPECT_EQ(tk.OpenWindowCount(), 0);
 }
 
 TEST_F(ComposerScreen, ThePickIsHighlightedAgainAndTheStatusLineStays) {
   checks::Press(keys, "EN");
-  ComposePrompt(prompt);
+  ComposePrompt(tk, prompt);
   ASSERT_EQ(keys.shown.size(), 2u);
   const ui::Screen& s = keys.shown[1];
   EXPECT_TRUE(TextAt(s, 21, 11, "E Add current drive/directory to prompt", 15, 4));
@@ -271,7 +272,7 @@ TEST_F(ComposerScreen, ThePickIsHighlightedAgainAndTheStatusLineStays) {
 
 TEST_F(ComposerScreen, MessageFieldAndQuestion) {
   checks::Press(keys, "HHi\rYN");
-  ComposePrompt(prompt);
+  ComposePrompt(tk, prompt);
   // Waits: the menu, the field empty, after "H", after "i", the question, the menu again.
   ASSERT_EQ(keys.shown.size(), 6u);
   const ui::Screen& field = keys.shown[1];
@@ -286,7 +287,7 @@ TEST_F(ComposerScreen, MessageFieldAndQuestion) {
   EXPECT_TRUE(TextAt(field, 6, 10, "Personal Message \xFE> ", 15, 0));
   EXPECT_TRUE(AreaIs(field, 26, 10, 75, 10, 0xFA, 0, 7));
   // The menu's window is gone; the status line is still there while the field waits.
-  EXPECT_TRUE(SameOutside(field, FrameWithStatusLine(), 5, 9, 76, 11));
+  EXPECT_TRUE(SameOutside(field, FrameWithStatusLine(tk.TheScreen()), 5, 9, 76, 11));
 
   const ui::Screen& typed = keys.shown[3];
   EXPECT_TRUE(TextAt(typed, 26, 10, "Hi", 0, 7));
@@ -315,12 +316,12 @@ TEST_F(ComposerScreen, MessageFieldAndQuestion) {
   EXPECT_TRUE(TextAt(menuAgain, 1, 24, "Hi ", 7, 0));
   EXPECT_TRUE(TextAt(menuAgain, 4, 24, "\x11\xD9", 8, 0));
   EXPECT_TRUE(AreaIs(menuAgain, 6, 24, 80, 24, ' ', 7, 0));
-  EXPECT_TRUE(SameOutside(menuAgain, WithRow24Of(PlainFrame(), menuAgain), 13, 3, 65, 23));
+  EXPECT_TRUE(SameOutside(menuAgain, WithRow24Of(PlainFrame(tk.TheScreen()), menuAgain), 13, 3, 65, 23));
 }
 
 TEST_F(ComposerScreen, PreviewOnRow24WhenThePromptIsNotEmpty) {
   checks::Press(keys, "EN");
-  ComposePrompt(prompt);
+  ComposePrompt(tk, prompt);
   ASSERT_EQ(keys.shown.size(), 2u);
   // Empty prompt: row 24 is the frame's shading and the screen is the menu over the frame.
   EXPECT_TRUE(AreaIs(keys.shown[0], 1, 24, 80, 24, 0xB1, 15, 1));
@@ -338,18 +339,19 @@ TEST_F(ComposerScreen, PreviewOnRow24WhenThePromptIsNotEmpty) {
 TEST_F(ComposerScreen, PreviewOfAPromptFromAnEarlierRunAndOfTheTime) {
   prompt.PromptText = "$e[1;33m$T$H$H$H$H$H$H $G";
   checks::Press(keys, "N");
-  ComposePrompt(prompt);
+  ComposePrompt(tk, prompt);
   ASSERT_EQ(keys.shown.size(), 1u);
   EXPECT_TRUE(TextAt(keys.shown[0], 1, 24, "15:04 >", 14, 0));
   // Columns 8 to 11 held the seconds and hundredths that $H blanked in the yellow of that moment.
   EXPECT_TRUE(AreaIs(keys.shown[0], 8, 24, 11, 24, ' ', 14, 0));
   EXPECT_TRUE(AreaIs(keys.shown[0], 12, 24, 80, 24, ' ', 7, 0));
-  EXPECT_TRUE(SameOutside(keys.shown[0], WithRow24Of(FrameWithStatusLine(), keys.shown[0]), 13, 3, 65, 23));
+  EXPECT_TRUE(SameOutside(keys.shown[0], WithRow24Of(FrameWithStatusLine(tk.TheScreen()), keys.shown[0]), 13,
+                          3, 65, 23));
 }
 
 TEST_F(ComposerScreen, ASecondQuestionOffersThePreviousAnswer) {
   checks::Press(keys, "HA\rYHB\r\rN");
-  ComposePrompt(prompt);
+  ComposePrompt(tk, prompt);
   // Waits: menu, field, after "A", question, menu, field, after "B", question, menu.
   ASSERT_EQ(keys.shown.size(), 9u);
   EXPECT_TRUE(TextAt(keys.shown[7], 42, 14, "Y", 0, 7));
@@ -358,7 +360,7 @@ TEST_F(ComposerScreen, ASecondQuestionOffersThePreviousAnswer) {
 
 TEST_F(ComposerScreen, TheChooserOpensOnBlueOverTheStatusLine) {
   checks::Press(keys, "McM\x1bN");
-  ComposePrompt(prompt);
+  ComposePrompt(tk, prompt);
   ASSERT_EQ(keys.shown.size(), 5u);
   for (std::size_t at : {1u, 3u}) {
     SCOPED_TRACE(at);
@@ -385,7 +387,7 @@ TEST_F(ComposerScreen, TheChooserOpensOnBlueOverTheStatusLine) {
     } else {
       EXPECT_TRUE(AreaIs(s, 1, 24, 80, 24, ' ', 7, 0));
     }
-    EXPECT_TRUE(SameOutside(s, WithRow24Of(FrameWithStatusLine(), s), 26, 3, 53, 23));
+    EXPECT_TRUE(SameOutside(s, WithRow24Of(FrameWithStatusLine(tk.TheScreen()), s), 26, 3, 53, 23));
   }
   // Between the two, the composer shows again with "Colorize Prompt" highlighted.
   EXPECT_TRUE(TextAt(keys.shown[2], 21, 19, "M Colorize Prompt                      ", 15, 4));

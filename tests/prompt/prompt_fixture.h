@@ -23,7 +23,7 @@ class PromptTest : public checks::ToolkitTest {
   void SetUp() override {
     ToolkitTest::SetUp();
     rt::Clock().now = FixedClock;
-    DrawScreenFrame();
+    DrawScreenFrame(tk);
   }
   void TearDown() override {
     rt::ResetClock();
@@ -32,18 +32,18 @@ class PromptTest : public checks::ToolkitTest {
   ComposedPrompt prompt;
 };
 
-inline ui::Screen PlainFrame() {
-  const ui::Screen saved = ui::TheScreen();
-  DrawScreenFrame();
-  ui::Screen frame = ui::TheScreen();
-  frame.cursor = saved.cursor;
-  ui::TheScreen() = saved;
-  return frame;
+// The frame drawn over the screen (which keeps its cursor), on a toolkit of its own.
+inline ui::Screen PlainFrame(const ui::Screen& over) {
+  ui::HeadlessBackend none;
+  ui::Toolkit scratch(none);
+  scratch.TheScreen() = over;
+  DrawScreenFrame(scratch);
+  return scratch.TheScreen();
 }
 
 // The frame with the composer's status line: row 25 white on red, the text from column 19.
-inline ui::Screen FrameWithStatusLine() {
-  ui::Screen frame = PlainFrame();
+inline ui::Screen FrameWithStatusLine(const ui::Screen& over) {
+  ui::Screen frame = PlainFrame(over);
   const std::string_view text = "Choose Items In Order That They Will Appear";
   for (int column = 1; column <= ui::kColumns; ++column) {
     const int i = column - 19;

@@ -100,9 +100,10 @@ void OpenHelpFile() {
   reader.Close();
 }
 
-std::vector<Routine> Routines(const ComposedPrompt& prompt) {
-  const auto save = [&prompt] { SaveBatchFile(prompt); };
-  const auto merge = [&prompt] { MergeIntoAutoexec(prompt); };
+std::vector<Routine> Routines(ui::Toolkit& tk, const ComposedPrompt& prompt) {
+  const auto save = [&tk, &prompt] { SaveBatchFile(tk, prompt); };
+  const auto merge = [&tk, &prompt] { MergeIntoAutoexec(tk, prompt); };
+  const auto help = [&tk] { ShowHelpFile(tk); };
   return {
       {"SaveBatchFile", "AUTOEXEC.BAT", "MYPROMPT\r", save, "Illegal File Name. I/O Error.", CreateBatchFile},
       {"MergeIntoAutoexec", "AUTOEXEC.BAT", "\r", merge, "Your AUTOEXEC File Could Not Be Found",
@@ -110,7 +111,7 @@ std::vector<Routine> Routines(const ComposedPrompt& prompt) {
       // Found case-blind: the open of the exact name fails by itself, the second open finds the file.
       {"MergeIntoAutoexec (autoexec.bat)", "autoexec.bat", "\r", merge,
        "Your AUTOEXEC File Could Not Be Found", OpenAutoexec},
-      {"ShowHelpFile", "AUTOEXEC.BAT", "xx", ShowHelpFile, "The File TAVRIN!.DOC Is Missing", OpenHelpFile},
+      {"ShowHelpFile", "AUTOEXEC.BAT", "xx", help, "The File TAVRIN!.DOC Is Missing", OpenHelpFile},
   };
 }
 
@@ -149,9 +150,8 @@ class FaultTableTest : public checks::ToolkitTest {
     std::remove("MYPROMPT.BAT");
     files::WriteBytes(routine.autoexecName, kAutoexec);
     files::WriteBytes("TAVRIN!.DOC", kHelpText);
-    keys = checks::RecordingBackend();
-    ui::StartToolkit(keys);
-    DrawScreenFrame();
+    FreshToolkit();
+    DrawScreenFrame(tk);
     prompt.PromptText = kPrompt;
     keys.Type(routine.keys);
     if (box) keys.Type(" ");
@@ -168,7 +168,7 @@ struct Recording {
 };
 
 TEST_F(FaultTableTest, EveryFailingCallGivesTheBoxOrTheReportAndAutoexecKeepsItsText) {
-  for (const Routine& routine : Routines(prompt)) {
+  for (const Routine& routine : Routines(tk, prompt)) {
     Recording recorded;
     Prepare(routine);
     files::InstallCountedIo();

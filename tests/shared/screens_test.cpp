@@ -7,7 +7,7 @@
 
 #include "support/screen_checks.h"
 #include "ui/screen.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class ScreensTest : public checks::ToolkitTest {};
 
 TEST_F(ScreensTest, TitleScreenPictureAndTheRedBackgroundItLeaves) {
   keys.Type("x");
-  ShowTitleScreen();
+  ShowTitleScreen(tk);
   ASSERT_EQ(keys.shown.size(), 1u);
   const ui::Screen& s = keys.shown[0];
   EXPECT_TRUE(AreaIs(s, 1, 1, 80, 6, 0xB0, 15, 4));
@@ -47,19 +47,19 @@ TEST_F(ScreensTest, TitleScreenPictureAndTheRedBackgroundItLeaves) {
   for (int row : {9, 12, 13, 15}) EXPECT_TRUE(AreaIs(s, 11, row, 69, row, ' ', 14, 1)) << row;
 
   EXPECT_TRUE(AreaIs(1, 1, 80, 25, 0xB0, 15, 4));
-  EXPECT_EQ(ui::OpenWindowCount(), 0);
+  EXPECT_EQ(tk.OpenWindowCount(), 0);
 }
 
 TEST_F(ScreensTest, FrameRepaintsEveryCellAndLeavesAnOpenWindowOnTheStack) {
-  FillArea(1, 1, 80, 25, 2, 3, 'x');
-  OpenWindow(20, 5, 60, 10, 15, 4, 3);
-  DrawScreenFrame();
+  tk.FillArea(1, 1, 80, 25, 2, 3, 'x');
+  tk.OpenWindow(20, 5, 60, 10, 15, 4, 3);
+  DrawScreenFrame(tk);
   EXPECT_TRUE(AreaIs(1, 1, 27, 1, ' ', 15, 1));
   EXPECT_TRUE(TextAt(28, 1, "Tavrin! v1.5\xE1 by Quennick", 11, 1));
   EXPECT_TRUE(AreaIs(53, 1, 80, 1, ' ', 15, 1));
   EXPECT_TRUE(AreaIs(1, 2, 80, 25, 0xB1, 15, 1));
-  EXPECT_EQ(ui::OpenWindowCount(), 1);
-  CloseWindow();
+  EXPECT_EQ(tk.OpenWindowCount(), 1);
+  tk.CloseWindow();
   EXPECT_TRUE(AreaIs(20, 5, 60, 10, 'x', 2, 3));
   EXPECT_TRUE(AreaIs(1, 2, 19, 25, 0xB1, 15, 1));
 }
@@ -73,14 +73,14 @@ TEST_F(ScreensTest, ErrorBoxShowsEachMessageCentredAndPutsTheScreenBack) {
                         {"Your AUTOEXEC File Could Not Be Found", 22, 58},
                         {"The File TAVRIN!.DOC Is Missing", 25, 55}};
   for (const Case& c : cases) {
-    DrawScreenFrame();
-    WriteAtPos(5, 10, 15, 0, "an input line under the box");
-    ui::TheScreen().cursor = ui::Cursor{30, 10, ui::CursorShape::Block, true};
-    const ui::Screen before = ui::TheScreen();
+    DrawScreenFrame(tk);
+    tk.WriteAtPos(5, 10, 15, 0, "an input line under the box");
+    tk.TheScreen().cursor = ui::Cursor{30, 10, ui::CursorShape::Block, true};
+    const ui::Screen before = tk.TheScreen();
     keys.shown.clear();
     keys.Type("x");
-    ShowErrorBox(c.message);
-    EXPECT_EQ(ui::TheScreen(), before) << c.message;
+    ShowErrorBox(tk, c.message);
+    EXPECT_EQ(tk.TheScreen(), before) << c.message;
     ASSERT_EQ(keys.shown.size(), 1u);
     const ui::Screen& s = keys.shown[0];
     EXPECT_TRUE(TextAt(s, 20, 5, "\xD6" + std::string(39, '\xC4') + "\xB7", 15, 4));

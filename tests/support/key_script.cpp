@@ -75,8 +75,7 @@ void Press(ui::HeadlessBackend& keys, std::string_view script) {
   }
 }
 
-void FillPattern() {
-  ui::Screen& s = ui::TheScreen();
+void FillPattern(ui::Screen& s) {
   for (int row = 1; row <= ui::kRows; ++row)
     for (int column = 1; column <= ui::kColumns; ++column)
       s.At(column, row) = ui::Cell{static_cast<std::uint8_t>(33 + (row * 80 + column) % 90),

@@ -19,7 +19,7 @@ void Press(ui::HeadlessBackend& keys, std::string_view script);
 
 // Gives every cell of the screen model its own character and colours, and puts the cursor at an unusual
 // place and shape, so a misplaced or missing cell shows in a comparison.
-void FillPattern();
+void FillPattern(ui::Screen& screen);
 
 // The two screens are equal cell for cell, cursor included.
 ::testing::AssertionResult SameScreen(const ui::Screen& got, const ui::Screen& want);

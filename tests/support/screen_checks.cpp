@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "ui/toolkit.h"
-
 namespace checks {
 namespace {
 std::string Describe(const ui::Cell& cell) {
@@ -17,10 +15,6 @@ std::string RowText(const ui::Screen& screen, int row, int first, int last) {
   std::string text;
   for (int column = first; column <= last; ++column) text += static_cast<char>(screen.At(column, row).ch);
   return text;
-}
-
-std::string RowText(int row, int first, int last) {
-  return RowText(ui::TheScreen(), row, first, last);
 }
 
 ::testing::AssertionResult TextAt(const ui::Screen& screen, int column, int row, std::string_view text,
@@ -37,11 +31,6 @@ std::string RowText(int row, int first, int last) {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult TextAt(int column, int row, std::string_view text, int foreground,
-                                  int background) {
-  return TextAt(ui::TheScreen(), column, row, text, foreground, background);
-}
-
 ::testing::AssertionResult AreaIs(const ui::Screen& screen, int left, int top, int right, int bottom,
                                   std::uint8_t ch, int foreground, int background) {
   const ui::Cell want{ch, ui::Attr(foreground, background)};
@@ -52,18 +41,6 @@ std::string RowText(int row, int first, int last) {
                << "column " << column << " row " << row << ": got " << Describe(screen.At(column, row))
                << ", want " << Describe(want);
   return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult AreaIs(int left, int top, int right, int bottom, std::uint8_t ch, int foreground,
-                                  int background) {
-  return AreaIs(ui::TheScreen(), left, top, right, bottom, ch, foreground, background);
-}
-
-void ToolkitTest::SetUp() {
-  ui::StartToolkit(keys);
-}
-void ToolkitTest::TearDown() {
-  ui::SetBackend(nullptr);
 }
 
 }  // namespace checks

@@ -1,4 +1,3 @@
-#include "ui/console.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +6,7 @@
 #include "support/key_script.h"
 #include "support/screen_checks.h"
 #include "ui/screen.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ using checks::TextAt;
 
 class ConsoleTest : public checks::ToolkitTest {
  protected:
-  const ui::Cursor& Cursor() const { return ui::TheScreen().cursor; }
+  const ui::Cursor& Cursor() const { return tk.TheScreen().cursor; }
   void ExpectCursorAt(int column, int row) {
     EXPECT_EQ(Cursor().column, column);
     EXPECT_EQ(Cursor().row, row);
@@ -26,22 +25,22 @@ class ConsoleTest : public checks::ToolkitTest {
 };
 
 TEST_F(ConsoleTest, WritesAtTheCursorInTheCurrentColoursAndLeavesTheCursorBehind) {
-  PlaceCursor(3, 7);
+  tk.PlaceCursor(3, 7);
   ExpectCursorAt(3, 7);
-  WriteAtCursor("default ");
+  tk.WriteAtCursor("default ");
   EXPECT_TRUE(TextAt(3, 7, "default ", 7, 0));  // light grey on black until colours are set
-  SetTextColors(15, 1);
-  WriteAtCursor("help line");
+  tk.SetTextColors(15, 1);
+  tk.WriteAtCursor("help line");
   EXPECT_TRUE(TextAt(11, 7, "help line", 15, 1));
   ExpectCursorAt(20, 7);
   EXPECT_TRUE(TextAt(20, 7, " ", 7, 0));  // no line break, nothing cleared
 }
 
 TEST_F(ConsoleTest, ControlBytesOtherThanLfCrBsBelAreShownAsGlyphs) {
-  PlaceCursor(1, 3);
-  SetTextColors(14, 4);
+  tk.PlaceCursor(1, 3);
+  tk.SetTextColors(14, 4);
   const std::string bytes{"\t\x1B[0;37m\x00\x01\x0C\x10\x1A\x7F\xFF", 15};
-  WriteAtCursor(bytes);
+  tk.WriteAtCursor(bytes);
   EXPECT_TRUE(TextAt(1, 3, bytes, 14, 4));
   ExpectCursorAt(16, 3);
   EXPECT_EQ(keys.beeps, 0);
@@ -68,23 +67,23 @@ TEST_F(ConsoleTest, LineControlBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FillArea(1, 1, 80, 25, 7, 0, ' ');
-    PlaceCursor(c.column, c.row);
-    WriteAtCursor(c.text);
+    tk.FillArea(1, 1, 80, 25, 7, 0, ' ');
+    tk.PlaceCursor(c.column, c.row);
+    tk.WriteAtCursor(c.text);
     EXPECT_TRUE(TextAt(c.xColumn, c.xRow, "X", 7, 0));
     ExpectCursorAt(c.cursorColumn, c.cursorRow);
   }
 }
 
 TEST_F(ConsoleTest, BackspaceErasesNothingAndBellOnlyBeeps) {
-  PlaceCursor(10, 5);
-  WriteAtCursor("ab\b");
+  tk.PlaceCursor(10, 5);
+  tk.WriteAtCursor("ab\b");
   EXPECT_TRUE(TextAt(10, 5, "ab", 7, 0));
   ExpectCursorAt(11, 5);
-  const ui::Screen before = ui::TheScreen();
-  WriteAtCursor("\a\a");
+  const ui::Screen before = tk.TheScreen();
+  tk.WriteAtCursor("\a\a");
   EXPECT_EQ(keys.beeps, 2);
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), before));
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), before));
 }
 
 TEST_F(ConsoleTest, MovingDownFromRow25ScrollsTheScreenUpWithABlankRowInTheCurrentColours) {
@@ -97,16 +96,16 @@ TEST_F(ConsoleTest, MovingDownFromRow25ScrollsTheScreenUpWithABlankRowInTheCurre
   // Each text ends its first byte's row on row 25 and goes on on the new bottom row.
   for (const Case& c : {Case{"line feed", 40, "A\nB", 42}, Case{"wrap after column 80", 80, "AB", 2}}) {
     SCOPED_TRACE(c.name);
-    FillPattern();
-    const ui::Screen before = ui::TheScreen();
-    PlaceCursor(c.column, 25);
-    SetTextColors(14, 1);
-    WriteAtCursor(c.text);
+    FillPattern(tk.TheScreen());
+    const ui::Screen before = tk.TheScreen();
+    tk.PlaceCursor(c.column, 25);
+    tk.SetTextColors(14, 1);
+    tk.WriteAtCursor(c.text);
     for (int row = 1; row <= 23; ++row)
       for (int column = 1; column <= 80; ++column)
-        ASSERT_EQ(ui::TheScreen().At(column, row), before.At(column, row + 1)) << column << "," << row;
+        ASSERT_EQ(tk.TheScreen().At(column, row), before.At(column, row + 1)) << column << "," << row;
     EXPECT_TRUE(TextAt(c.column, 24, "A", 14, 1));
-    EXPECT_EQ(ui::TheScreen().At(1, 24), before.At(1, 25));
+    EXPECT_EQ(tk.TheScreen().At(1, 24), before.At(1, 25));
     const int bColumn = c.cursorColumn - 1;
     EXPECT_TRUE(TextAt(bColumn, 25, "B", 14, 1));
     if (bColumn > 1) {
@@ -118,33 +117,33 @@ TEST_F(ConsoleTest, MovingDownFromRow25ScrollsTheScreenUpWithABlankRowInTheCurre
 }
 
 TEST_F(ConsoleTest, ManyLineFeedsScrollOneRowEach) {
-  for (int row = 1; row <= 25; ++row) WriteAtPos(1, row, 7, 0, std::to_string(row));
-  PlaceCursor(5, 25);
-  SetTextColors(15, 1);
-  WriteAtCursor("\n\n\n");
-  EXPECT_EQ(checks::RowText(1, 1, 2), "4 ");
-  EXPECT_EQ(checks::RowText(22, 1, 2), "25");
+  for (int row = 1; row <= 25; ++row) tk.WriteAtPos(1, row, 7, 0, std::to_string(row));
+  tk.PlaceCursor(5, 25);
+  tk.SetTextColors(15, 1);
+  tk.WriteAtCursor("\n\n\n");
+  EXPECT_EQ(RowText(1, 1, 2), "4 ");
+  EXPECT_EQ(RowText(22, 1, 2), "25");
   EXPECT_TRUE(AreaIs(1, 23, 80, 25, ' ', 15, 1));
   ExpectCursorAt(5, 25);
 }
 
 TEST_F(ConsoleTest, SetTextColorsTakesBackgroundsZeroToSeven) {
-  PlaceCursor(1, 1);
-  SetTextColors(12, 7);
-  WriteAtCursor("a");
+  tk.PlaceCursor(1, 1);
+  tk.SetTextColors(12, 7);
+  tk.WriteAtCursor("a");
   EXPECT_TRUE(TextAt(1, 1, "a", 12, 7));
 }
 
 TEST_F(ConsoleTest, WhatTheConsoleWritesInsideAWindowGoesAwayWithIt) {
-  FillPattern();
-  const ui::Screen before = ui::TheScreen();
-  OpenWindow(1, 2, 80, 24, 15, 1, 4);
-  PlaceCursor(3, 22);
-  SetTextColors(15, 1);
-  WriteAtCursor(std::string(160, 'L'));  // runs over the frame onto row 24
+  FillPattern(tk.TheScreen());
+  const ui::Screen before = tk.TheScreen();
+  tk.OpenWindow(1, 2, 80, 24, 15, 1, 4);
+  tk.PlaceCursor(3, 22);
+  tk.SetTextColors(15, 1);
+  tk.WriteAtCursor(std::string(160, 'L'));  // runs over the frame onto row 24
   EXPECT_TRUE(TextAt(1, 24, "LL", 15, 1));
-  CloseWindow();
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), before));
+  tk.CloseWindow();
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), before));
 }
 
 }  // namespace

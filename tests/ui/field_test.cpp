@@ -8,7 +8,7 @@
 #include "support/key_script.h"
 #include "support/screen_checks.h"
 #include "ui/keyboard.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -62,36 +62,35 @@ void ExpectBox(const ui::Screen& s, const ui::Screen& before, const BoxCase& b) 
 TEST_F(FieldTest, TheProgramsFieldsDrawTheirBoxPromptAndEmptyField) {
   for (const BoxCase& b : kBoxes) {
     SCOPED_TRACE(b.name);
-    FillPattern();
-    const ui::Screen before = ui::TheScreen();
+    FillPattern(tk.TheScreen());
+    const ui::Screen before = tk.TheScreen();
     keys.shown.clear();
     Press(keys, "{Enter}");
     if (b.length > 0) {
       std::string text;
-      ReadField(b.column, b.row, b.length, b.prompt, b.frameStyle, text);
+      ui::ReadField(tk, b.column, b.row, b.length, b.prompt, b.frameStyle, text);
       ASSERT_EQ(keys.shown.size(), 1u);
       EXPECT_TRUE(
           AreaIs(keys.shown[0], b.fieldColumn, b.row, b.fieldColumn + b.length - 1, b.row, 0xFA, 0, 7));
       EXPECT_EQ(b.fieldColumn + b.length, b.right);
     } else {
       bool answer = false;
-      ReadYesNo(b.column, b.row, b.prompt, b.frameStyle, answer);
+      ui::ReadYesNo(tk, b.column, b.row, b.prompt, b.frameStyle, answer);
       ASSERT_EQ(keys.shown.size(), 1u);
       EXPECT_TRUE(TextAt(keys.shown[0], b.fieldColumn, b.row, "N", 0, 7));
     }
     ExpectBox(keys.shown[0], before, b);
     // The box and the prompt stay after the input ends.
     for (int row = b.row - 1; row <= b.row + 1; ++row)
-      EXPECT_EQ(checks::RowText(row, b.column, b.right),
-                checks::RowText(keys.shown[0], row, b.column, b.right));
-    EXPECT_EQ(ui::OpenWindowCount(), 0);
+      EXPECT_EQ(RowText(row, b.column, b.right), checks::RowText(keys.shown[0], row, b.column, b.right));
+    EXPECT_EQ(tk.OpenWindowCount(), 0);
   }
 }
 
 TEST_F(FieldTest, StartsWithTheTextShownAndTheCursorAfterIt) {
   Press(keys, "{Enter}");
   std::string text = "C:\\DOS\\";
-  ReadField(5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3, text);
+  ui::ReadField(tk, 5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3, text);
   const ui::Screen& s = keys.shown.back();
   EXPECT_TRUE(TextAt(s, 34, 10, "C:\\DOS\\", 0, 7));
   EXPECT_TRUE(AreaIs(s, 41, 10, 73, 10, 0xFA, 0, 7));
@@ -104,7 +103,7 @@ TEST_F(FieldTest, StartsWithTheTextShownAndTheCursorAfterIt) {
 TEST_F(FieldTest, TheFieldShowsTheEditAndTheCursorFollowsIt) {
   Press(keys, "abc{Left}{Left}{Enter}");
   std::string text;
-  ReadField(5, 10, 50, "Personal Message \xFE> ", 3, text);
+  ui::ReadField(tk, 5, 10, 50, "Personal Message \xFE> ", 3, text);
   const ui::Screen& s = keys.shown.back();
   EXPECT_TRUE(TextAt(s, 26, 10, "abc", 0, 7));
   EXPECT_TRUE(AreaIs(s, 29, 10, 75, 10, 0xFA, 0, 7));
@@ -158,10 +157,10 @@ TEST_F(FieldTest, EditingKeys) {
     Press(keys, c.script);
     std::string text = c.initial;
     try {
-      ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text);
+      ui::ReadField(tk, 5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text);
     } catch (const ui::OutOfInput&) {
       ADD_FAILURE() << "the field did not end on its last key";
-      ui::ResetKeyboard();
+      FreshToolkit();
       continue;
     }
     EXPECT_EQ(text, c.want);
@@ -176,7 +175,7 @@ TEST_F(FieldTest, EditingKeys) {
 TEST_F(FieldTest, ARefusedKeyBeepsAt500HertzFor50Milliseconds) {
   Press(keys, "{F1}{Enter}");
   std::string text;
-  ReadField(5, 10, 8, "> ", 3, text);
+  ui::ReadField(tk, 5, 10, 8, "> ", 3, text);
   EXPECT_EQ(keys.beeps, 1);
   EXPECT_EQ(keys.lastBeepHertz, 500);
   EXPECT_EQ(keys.lastBeepMilliseconds, 50);
@@ -185,11 +184,11 @@ TEST_F(FieldTest, ARefusedKeyBeepsAt500HertzFor50Milliseconds) {
 TEST_F(FieldTest, EscShowsTheEditButKeepsTheTextAndSaysSo) {
   Press(keys, "{Home}{Ins}Z{Esc}");
   std::string text = "abc";
-  EXPECT_FALSE(ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text));
+  EXPECT_FALSE(ui::ReadField(tk, 5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text));
   EXPECT_TRUE(TextAt(keys.shown.back(), 42, 10, "Zabc", 0, 7));
   EXPECT_EQ(text, "abc");
   Press(keys, "{Enter}");
-  EXPECT_TRUE(ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text));
+  EXPECT_TRUE(ui::ReadField(tk, 5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text));
 }
 
 // A paste enters its characters as if typed, where the cursor is and in the mode the field is in; what does
@@ -216,7 +215,7 @@ TEST_F(FieldTest, APasteIsTypedIntoTheField) {
     keys.Paste(c.paste);
     Press(keys, c.after);
     std::string text = c.initial;
-    ReadField(5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text);
+    ui::ReadField(tk, 5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text);
     EXPECT_EQ(text, c.want);
     EXPECT_EQ(keys.beeps, 0);
     EXPECT_EQ(keys.PendingEvents(), 0u);
@@ -225,7 +224,7 @@ TEST_F(FieldTest, APasteIsTypedIntoTheField) {
   keys.Paste("Y");
   Press(keys, "{Enter}");
   bool answer = false;
-  ReadYesNo(6, 14, "Add Carriage Return After Message? ", 2, answer);
+  ui::ReadYesNo(tk, 6, 14, "Add Carriage Return After Message? ", 2, answer);
   EXPECT_FALSE(answer);
   EXPECT_EQ(keys.PendingEvents(), 0u);
 }
@@ -258,7 +257,7 @@ TEST_F(FieldTest, YesNoKeys) {
     keys.shown.clear();
     Press(keys, c.script);
     bool answer = c.initial;
-    ASSERT_NO_THROW(ReadYesNo(6, 14, "Add Carriage Return After Message? ", 2, answer));
+    ASSERT_NO_THROW(ui::ReadYesNo(tk, 6, 14, "Add Carriage Return After Message? ", 2, answer));
     EXPECT_EQ(answer, c.want);
     EXPECT_EQ(keys.beeps, c.beeps);
     EXPECT_EQ(keys.PendingEvents(), 0u);

@@ -10,7 +10,6 @@
 #include "runtime/halt.h"
 #include "support/key_script.h"
 #include "support/screen_checks.h"
-#include "ui/console.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 
@@ -25,45 +24,45 @@ class KeyboardTest : public checks::ToolkitTest {};
 TEST_F(KeyboardTest, KeysWithoutACharacterGiveZeroAndThenTheirScanCode) {
   Press(keys, "a{Enter}{Esc}{BS}{#0}{#224}{Up}{Down}{PgDn}{F1}{F10}{AltD}{Del}z");
   const int want[] = {'a', 13, 27, 8, 0, 224, 0, 72, 0, 80, 0, 81, 0, 59, 0, 68, 0, 32, 0, 83, 'z'};
-  for (int code : want) EXPECT_EQ(WaitForKey(), code);
+  for (int code : want) EXPECT_EQ(tk.WaitForKey(), code);
   EXPECT_EQ(keys.PendingEvents(), 0u);
 }
 
 TEST_F(KeyboardTest, APendingScanCodeIsReadWithoutPresentingAgain) {
   Press(keys, "{Home}");
-  EXPECT_EQ(WaitForKey(), 0);
+  EXPECT_EQ(tk.WaitForKey(), 0);
   const int shownBefore = keys.presents;
-  EXPECT_EQ(WaitForKey(), 71);
+  EXPECT_EQ(tk.WaitForKey(), 71);
   EXPECT_EQ(keys.presents, shownBefore);
-  EXPECT_THROW(WaitForKey(), ui::OutOfInput);  // the pending code was used up
+  EXPECT_THROW(tk.WaitForKey(), ui::OutOfInput);  // the pending code was used up
 }
 
 TEST_F(KeyboardTest, MouseEventsAreNotKeys) {
   keys.Mouse(10, 10, ui::MouseButton::Left);
   keys.Mouse(11, 10, ui::MouseButton::None);
   keys.Type("k");
-  EXPECT_EQ(WaitForKey(), 'k');
+  EXPECT_EQ(tk.WaitForKey(), 'k');
 }
 
 TEST_F(KeyboardTest, RunningOutOfScriptedKeysThrowsInsteadOfWaiting) {
-  EXPECT_THROW(WaitForKey(), ui::OutOfInput);
+  EXPECT_THROW(tk.WaitForKey(), ui::OutOfInput);
   std::string text;
   keys.Type("ab");
-  EXPECT_THROW(ReadField(5, 10, 8, "> ", 3, text), ui::OutOfInput);
+  EXPECT_THROW(ui::ReadField(tk, 5, 10, 8, "> ", 3, text), ui::OutOfInput);
 }
 
 TEST_F(KeyboardTest, EveryKeyWaitShowsTheModelAsItIsThen) {
-  WriteAtPos(5, 5, 15, 1, "before the wait");
+  tk.WriteAtPos(5, 5, 15, 1, "before the wait");
   keys.Type("x");
-  WaitForKey();
+  tk.WaitForKey();
   ASSERT_EQ(keys.shown.size(), 1u);
-  EXPECT_TRUE(SameScreen(keys.shown.back(), ui::TheScreen()));
+  EXPECT_TRUE(SameScreen(keys.shown.back(), tk.TheScreen()));
   EXPECT_TRUE(TextAt(keys.shown.back(), 5, 5, "before the wait", 15, 1));
 }
 
-MenuDefinition LetterMenu(int count) {
-  MenuDefinition menu;
-  InitMenuDefinition(menu);
+ui::MenuDefinition LetterMenu(const ui::Toolkit& tk, int count) {
+  ui::MenuDefinition menu;
+  ui::InitMenuDefinition(tk, menu);
   menu.Title = "Letters";
   for (int i = 0; i < count; ++i) menu.Items[static_cast<std::size_t>(i)] = "Item " + std::to_string(i + 1);
   menu.ItemCount = static_cast<std::int16_t>(count);
@@ -73,28 +72,28 @@ MenuDefinition LetterMenu(int count) {
 // PgDn is scan code 81, the code of 'Q': left pending by WaitForKey, the next menu reads it as its letter.
 TEST_F(KeyboardTest, AScanCodeLeftByWaitForKeyIsTheNextMenusKey) {
   Press(keys, "{PgDn}");
-  EXPECT_EQ(WaitForKey(), 0);
-  const MenuDefinition menu = LetterMenu(20);
+  EXPECT_EQ(tk.WaitForKey(), 0);
+  const ui::MenuDefinition menu = LetterMenu(tk, 20);
   std::int16_t pick = 1, exitResult = -1;
-  ShowMenu(menu, 1, pick, exitResult);
+  ui::ShowMenu(tk, menu, 1, pick, exitResult);
   EXPECT_EQ(pick, 17);  // Q
   EXPECT_EQ(exitResult, 0);
 }
 
 TEST_F(KeyboardTest, AScanCodeLeftByWaitForKeyIsTheNextFieldsCharacter) {
   Press(keys, "{End}{Enter}");  // End is 79, 'O'
-  EXPECT_EQ(WaitForKey(), 0);
+  EXPECT_EQ(tk.WaitForKey(), 0);
   std::string text;
-  ReadField(5, 10, 8, "> ", 3, text);
+  ui::ReadField(tk, 5, 10, 8, "> ", 3, text);
   EXPECT_EQ(text, "O");
 }
 
 TEST_F(KeyboardTest, AScanCodeTheMenuCannotUseDoesNothing) {
   Press(keys, "{PgDn}{Enter}");
-  EXPECT_EQ(WaitForKey(), 0);
-  const MenuDefinition menu = LetterMenu(14);  // no item Q
+  EXPECT_EQ(tk.WaitForKey(), 0);
+  const ui::MenuDefinition menu = LetterMenu(tk, 14);  // no item Q
   std::int16_t pick = 2, exitResult = -1;
-  ShowMenu(menu, 1, pick, exitResult);
+  ui::ShowMenu(tk, menu, 1, pick, exitResult);
   EXPECT_EQ(pick, 2);
 }
 
@@ -120,30 +119,30 @@ TEST_F(KeyboardTest, CtrlBreakEndsTheProgramAtAnyKeyReadOrConsoleWrite) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const BreakCase cases[] = {
       {"WaitForKey",
-       [] {
-         for (;;) WaitForKey();
+       [this] {
+         for (;;) tk.WaitForKey();
        }},
       {"console write",
-       [] {
-         WaitForKey();
-         WaitForKey();
-         WriteAtCursor("x");
+       [this] {
+         tk.WaitForKey();
+         tk.WaitForKey();
+         tk.WriteAtCursor("x");
        }},
       {"menu",
-       [] {
-         MenuDefinition menu = LetterMenu(5);
+       [this] {
+         ui::MenuDefinition menu = LetterMenu(tk, 5);
          std::int16_t pick = 1, exitResult = 0;
-         for (;;) ShowMenu(menu, 1, pick, exitResult);
+         for (;;) ui::ShowMenu(tk, menu, 1, pick, exitResult);
        }},
       {"field",
-       [] {
+       [this] {
          std::string text;
-         ReadField(5, 10, 40, "> ", 3, text);
+         ui::ReadField(tk, 5, 10, 40, "> ", 3, text);
        }},
       {"yes/no",
-       [] {
+       [this] {
          bool answer = false;
-         for (;;) ReadYesNo(6, 14, "? ", 2, answer);
+         for (;;) ui::ReadYesNo(tk, 6, 14, "? ", 2, answer);
        }},
   };
   for (const BreakCase& c : cases) {
@@ -154,16 +153,15 @@ TEST_F(KeyboardTest, CtrlBreakEndsTheProgramAtAnyKeyReadOrConsoleWrite) {
 
 TEST_F(KeyboardTest, CtrlBreakDiscardsTheWaitingKeys) {
   Press(keys, "a{Break}bc");
-  EXPECT_EQ(WaitForKey(), 'a');
+  EXPECT_EQ(tk.WaitForKey(), 'a');
   EXPECT_EXIT(
       {
         ::dup2(STDERR_FILENO, STDOUT_FILENO);
-        rt::SetShutdownHook([] {
+        rt::SetShutdownHook([this] {
           // By the time the terminal is handed back the keys typed after the break are gone.
-          std::fprintf(stderr, "[%zu left]",
-                       static_cast<ui::HeadlessBackend&>(ui::CurrentBackend()).PendingEvents());
+          std::fprintf(stderr, "[%zu left]", keys.PendingEvents());
         });
-        WaitForKey();
+        tk.WaitForKey();
       },
       ::testing::ExitedWithCode(255), "\\[0 left\\]");
 }

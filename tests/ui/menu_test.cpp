@@ -8,7 +8,7 @@
 #include "support/key_script.h"
 #include "support/screen_checks.h"
 #include "ui/keyboard.h"
-#include "ui/windows.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -45,9 +45,10 @@ std::vector<std::string> Numbered(int count) {
   return items;
 }
 
-MenuDefinition Menu(const std::string& title, const std::vector<std::string>& items) {
-  MenuDefinition menu;
-  InitMenuDefinition(menu);
+ui::MenuDefinition Menu(const ui::Toolkit& tk, const std::string& title,
+                        const std::vector<std::string>& items) {
+  ui::MenuDefinition menu;
+  ui::InitMenuDefinition(tk, menu);
   menu.Title = title;
   for (std::size_t i = 0; i < items.size(); ++i) menu.Items[i] = items[i];
   menu.ItemCount = static_cast<std::int16_t>(items.size());
@@ -110,12 +111,12 @@ void ExpectPicture(const ui::Screen& s, const Picture& p, int highlighted, Colou
 class MenuTest : public checks::ToolkitTest {
  protected:
   // Shows the menu over a patterned screen; checks the window is gone and the screen as before on return.
-  void Show(const MenuDefinition& menu, std::int16_t& pick, std::int16_t& exitResult) {
-    FillPattern();
-    const ui::Screen before = ui::TheScreen();
-    ShowMenu(menu, 1, pick, exitResult);
-    EXPECT_TRUE(SameScreen(ui::TheScreen(), before)) << "the menu's window is still on the screen";
-    EXPECT_EQ(ui::OpenWindowCount(), 0);
+  void Show(const ui::MenuDefinition& menu, std::int16_t& pick, std::int16_t& exitResult) {
+    FillPattern(tk.TheScreen());
+    const ui::Screen before = tk.TheScreen();
+    ui::ShowMenu(tk, menu, 1, pick, exitResult);
+    EXPECT_TRUE(SameScreen(tk.TheScreen(), before)) << "the menu's window is still on the screen";
+    EXPECT_EQ(tk.OpenWindowCount(), 0);
   }
 };
 
@@ -124,7 +125,7 @@ TEST_F(MenuTest, TheProgramsThreeMenusStandWhereTheScreenTablesPutThem) {
     keys.shown.clear();
     Press(keys, "{Enter}");
     std::int16_t pick = 1, exitResult = -1;
-    Show(Menu(p->title, p->items), pick, exitResult);
+    Show(Menu(tk, p->title, p->items), pick, exitResult);
     ASSERT_EQ(keys.shown.size(), 1u);
     ExpectPicture(keys.shown.back(), *p, 0, kColour);
     EXPECT_EQ(pick, 1);
@@ -135,7 +136,7 @@ TEST_F(MenuTest, TheProgramsThreeMenusStandWhereTheScreenTablesPutThem) {
 TEST_F(MenuTest, OpensOnThePickGivenAndRedrawsTheHighlightWhenItMoves) {
   Press(keys, "{Down}{Enter}");
   std::int16_t pick = 3, exitResult = -1;
-  Show(Menu(kMainMenu.title, kMainMenu.items), pick, exitResult);
+  Show(Menu(tk, kMainMenu.title, kMainMenu.items), pick, exitResult);
   ASSERT_EQ(keys.shown.size(), 2u);
   ExpectPicture(keys.shown[0], kMainMenu, 2, kColour);
   ExpectPicture(keys.shown[1], kMainMenu, 3, kColour);
@@ -143,7 +144,7 @@ TEST_F(MenuTest, OpensOnThePickGivenAndRedrawsTheHighlightWhenItMoves) {
 }
 
 TEST_F(MenuTest, AWindowAtTheLeftEdgeHasNoShadow) {
-  MenuDefinition menu = Menu("Left", Numbered(3));
+  ui::MenuDefinition menu = Menu(tk, "Left", Numbered(3));
   menu.Left = 1;
   menu.Top = 2;
   Press(keys, "{Enter}");
@@ -154,7 +155,7 @@ TEST_F(MenuTest, AWindowAtTheLeftEdgeHasNoShadow) {
   EXPECT_TRUE(AreaIs(s, 1, 2, 21, 2, 0xDF, 12, 1));
   EXPECT_TRUE(AreaIs(s, 1, 10, 21, 10, ' ', 7, 1));
   for (int column = 1; column <= 22; ++column)
-    EXPECT_EQ(s.At(column, 11), ui::TheScreen().At(column, 11)) << "column " << column;
+    EXPECT_EQ(s.At(column, 11), tk.TheScreen().At(column, 11)) << "column " << column;
 }
 
 struct LabelCase {
@@ -176,7 +177,7 @@ TEST_F(MenuTest, LabelsAreDigitsFunctionKeysOrLettersByTheItemCount) {
     keys.shown.clear();
     Press(keys, "{Esc}");
     std::int16_t pick = static_cast<std::int16_t>(c.laterItem), exitResult = -1;
-    Show(Menu("Labels", Numbered(c.count)), pick, exitResult);
+    Show(Menu(tk, "Labels", Numbered(c.count)), pick, exitResult);
     const ui::Screen& s = keys.shown.back();
     EXPECT_TRUE(TextAt(s, c.itemColumn, c.itemRow, c.first, 7, 1));
     EXPECT_TRUE(TextAt(s, c.itemColumn, c.laterRow, c.later, 15, 4));
@@ -242,9 +243,9 @@ const KeyCase kKeyCases[] = {
 TEST_F(MenuTest, Keys) {
   for (const KeyCase& c : kKeyCases) {
     SCOPED_TRACE(c.name);
-    MenuDefinition menu = c.count == 5    ? Menu(kMainMenu.title, kMainItems)
-                          : c.count == 14 ? Menu(kComposer.title, kComposerItems)
-                                          : Menu("Numbered", Numbered(c.count));
+    ui::MenuDefinition menu = c.count == 5    ? Menu(tk, kMainMenu.title, kMainItems)
+                              : c.count == 14 ? Menu(tk, kComposer.title, kComposerItems)
+                                              : Menu(tk, "Numbered", Numbered(c.count));
     menu.AllowEscape = c.allowEscape;
     Press(keys, c.script);
     std::int16_t pick = static_cast<std::int16_t>(c.start), exitResult = -1;
@@ -258,14 +259,13 @@ TEST_F(MenuTest, Keys) {
     EXPECT_EQ(pick, c.pick);
     EXPECT_EQ(exitResult, c.exitResult);
     EXPECT_EQ(keys.PendingEvents(), 0u) << "the menu ended before its last key";
-    keys.DiscardInput();
-    ui::ResetKeyboard();
+    FreshToolkit();
   }
 }
 
 // A paste is no key for a menu; the exit key, where the caller gives one, ends it with exit result 2.
 TEST_F(MenuTest, APasteIsNoKeyAndTheExitKeyEndsTheMenu) {
-  MenuDefinition menu = Menu(kMainMenu.title, kMainItems);
+  ui::MenuDefinition menu = Menu(tk, kMainMenu.title, kMainItems);
   keys.Paste("3");
   Press(keys, "{Down}{BS}{Enter}");
   std::int16_t pick = 1, exitResult = -1;
@@ -284,13 +284,13 @@ TEST_F(MenuTest, APasteIsNoKeyAndTheExitKeyEndsTheMenu) {
 TEST_F(MenuTest, PointingMovesTheHighlightOnTheScreen) {
   Press(keys, "{M40,16}{Enter}");
   std::int16_t pick = 1, exitResult = -1;
-  Show(Menu(kMainMenu.title, kMainItems), pick, exitResult);
+  Show(Menu(tk, kMainMenu.title, kMainItems), pick, exitResult);
   ASSERT_FALSE(keys.shown.empty());
   ExpectPicture(keys.shown.back(), kMainMenu, 4, kColour);
 }
 
 TEST_F(MenuTest, InitMenuDefinitionGivesTheDefaultsOfAColourDisplay) {
-  MenuDefinition d = Menu("Dirty", Numbered(20));
+  ui::MenuDefinition d = Menu(tk, "Dirty", Numbered(20));
   d.Subtitle = "x";
   d.Columns = 3;
   d.HotKeyStyle = 0;
@@ -298,7 +298,7 @@ TEST_F(MenuTest, InitMenuDefinitionGivesTheDefaultsOfAColourDisplay) {
   d.FrameStyle = d.HighlightFore = d.HighlightBack = d.NormalFore = d.NormalBack = d.BorderFore = d.Margin =
       2;
   d.AllowEscape = false;
-  InitMenuDefinition(d);
+  ui::InitMenuDefinition(tk, d);
   EXPECT_EQ(d.Title, "");
   EXPECT_EQ(d.Subtitle, "");
   EXPECT_EQ(d.Items[0], "");
@@ -320,8 +320,8 @@ TEST_F(MenuTest, InitMenuDefinitionGivesTheDefaultsOfAColourDisplay) {
 class MonochromeMenuTest : public checks::MonochromeToolkitTest {};
 
 TEST_F(MonochromeMenuTest, InitMenuDefinitionTakesTheMonochromeColoursAndTheMenuShowsThem) {
-  MenuDefinition d;
-  InitMenuDefinition(d);
+  ui::MenuDefinition d;
+  ui::InitMenuDefinition(tk, d);
   EXPECT_EQ(d.HighlightFore, 15);
   EXPECT_EQ(d.HighlightBack, 0);
   EXPECT_EQ(d.NormalFore, 7);
@@ -332,7 +332,7 @@ TEST_F(MonochromeMenuTest, InitMenuDefinitionTakesTheMonochromeColoursAndTheMenu
 
   Press(keys, "{Enter}");
   std::int16_t pick = 2, exitResult = -1;
-  ShowMenu(Menu(kMainMenu.title, kMainItems), 1, pick, exitResult);
+  ui::ShowMenu(tk, Menu(tk, kMainMenu.title, kMainItems), 1, pick, exitResult);
   ExpectPicture(keys.shown.back(), kMainMenu, 1, kMonochrome);
 }
 

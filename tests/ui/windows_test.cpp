@@ -1,5 +1,3 @@
-#include "ui/windows.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,8 +6,8 @@
 
 #include "support/key_script.h"
 #include "support/screen_checks.h"
-#include "ui/console.h"
 #include "ui/screen.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -56,16 +54,16 @@ class FrameTest : public checks::ToolkitTest, public ::testing::WithParamInterfa
 
 TEST_P(FrameTest, DrawsTheStyleAndShadowAndCloseWindowPutsBackEveryCellAndTheCursor) {
   const auto [style, r] = GetParam();
-  FillPattern();
-  const ui::Screen before = ui::TheScreen();
-  OpenWindow(r.left, r.top, r.right, r.bottom, 14, 1, style);
-  EXPECT_EQ(ui::OpenWindowCount(), 1);
-  EXPECT_EQ(ui::TheScreen().cursor, before.cursor);  // drawing leaves the cursor alone
+  FillPattern(tk.TheScreen());
+  const ui::Screen before = tk.TheScreen();
+  tk.OpenWindow(r.left, r.top, r.right, r.bottom, 14, 1, style);
+  EXPECT_EQ(tk.OpenWindowCount(), 1);
+  EXPECT_EQ(tk.TheScreen().cursor, before.cursor);  // drawing leaves the cursor alone
   int wrong = 0;
   for (int row = 1; row <= ui::kRows; ++row)
     for (int column = 1; column <= ui::kColumns; ++column) {
       const ui::Cell want = Expected(before, style, r, column, row);
-      const ui::Cell got = ui::TheScreen().At(column, row);
+      const ui::Cell got = tk.TheScreen().At(column, row);
       if (!(got == want) && ++wrong <= 3)
         ADD_FAILURE() << "style " << style << " column " << column << " row " << row << ": got 0x" << std::hex
                       << int(got.ch) << " attr 0x" << int(got.attr) << ", want 0x" << int(want.ch)
@@ -75,11 +73,11 @@ TEST_P(FrameTest, DrawsTheStyleAndShadowAndCloseWindowPutsBackEveryCellAndTheCur
 
   // Whatever is drawn afterwards goes away with the window: the saved rectangle (shadow included) and the
   // cursor come back, and nothing outside that rectangle changes.
-  FillArea(1, 1, 80, 25, 2, 3, '#');
-  ui::TheScreen().cursor = ui::Cursor{3, 4, ui::CursorShape::Underline, false};
-  CloseWindow();
-  EXPECT_EQ(ui::OpenWindowCount(), 0);
-  EXPECT_EQ(ui::TheScreen().cursor, before.cursor);
+  tk.FillArea(1, 1, 80, 25, 2, 3, '#');
+  tk.TheScreen().cursor = ui::Cursor{3, 4, ui::CursorShape::Underline, false};
+  tk.CloseWindow();
+  EXPECT_EQ(tk.OpenWindowCount(), 0);
+  EXPECT_EQ(tk.TheScreen().cursor, before.cursor);
   const bool shadow = style >= 5 && r.left > 1;
   const Rect saved{shadow ? r.left - 1 : r.left, r.top, r.right, shadow ? r.bottom + 1 : r.bottom};
   for (int row = 1; row <= ui::kRows; ++row)
@@ -87,7 +85,7 @@ TEST_P(FrameTest, DrawsTheStyleAndShadowAndCloseWindowPutsBackEveryCellAndTheCur
       const bool inSaved =
           column >= saved.left && column <= saved.right && row >= saved.top && row <= saved.bottom;
       const ui::Cell want = inSaved ? before.At(column, row) : ui::Cell{'#', ui::Attr(2, 3)};
-      ASSERT_EQ(ui::TheScreen().At(column, row), want) << "column " << column << " row " << row;
+      ASSERT_EQ(tk.TheScreen().At(column, row), want) << "column " << column << " row " << row;
     }
 }
 
@@ -103,92 +101,92 @@ INSTANTIATE_TEST_SUITE_P(
 class WindowsTest : public checks::ToolkitTest {};
 
 TEST_F(WindowsTest, NestedWindowsCloseInReverseOrderEachPuttingBackItsOwnCells) {
-  FillPattern();
-  const ui::Screen original = ui::TheScreen();
-  OpenWindow(10, 5, 40, 15, 15, 1, 7);
-  PlaceCursor(20, 10);
-  const ui::Screen afterFirst = ui::TheScreen();
-  OpenWindow(5, 10, 35, 20, 0, 7, 5);  // covers part of the first window and of its shadow
-  WriteAtPos(5, 16, 4, 2, "over the first window's shadow");
-  CloseWindow();
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), afterFirst));
-  CloseWindow();
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), original));
+  FillPattern(tk.TheScreen());
+  const ui::Screen original = tk.TheScreen();
+  tk.OpenWindow(10, 5, 40, 15, 15, 1, 7);
+  tk.PlaceCursor(20, 10);
+  const ui::Screen afterFirst = tk.TheScreen();
+  tk.OpenWindow(5, 10, 35, 20, 0, 7, 5);  // covers part of the first window and of its shadow
+  tk.WriteAtPos(5, 16, 4, 2, "over the first window's shadow");
+  tk.CloseWindow();
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), afterFirst));
+  tk.CloseWindow();
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), original));
 }
 
 TEST_F(WindowsTest, CloseWindowWithNoWindowOpenChangesNothing) {
-  FillPattern();
-  const ui::Screen before = ui::TheScreen();
-  CloseWindow();
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), before));
-  OpenWindow(3, 3, 9, 9, 15, 4, 2);
-  CloseWindow();
-  CloseWindow();  // one more than opened
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), before));
-  EXPECT_EQ(ui::OpenWindowCount(), 0);
+  FillPattern(tk.TheScreen());
+  const ui::Screen before = tk.TheScreen();
+  tk.CloseWindow();
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), before));
+  tk.OpenWindow(3, 3, 9, 9, 15, 4, 2);
+  tk.CloseWindow();
+  tk.CloseWindow();  // one more than opened
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), before));
+  EXPECT_EQ(tk.OpenWindowCount(), 0);
 }
 
 TEST_F(WindowsTest, AnEleventhWindowIsNotOpenedAndTheTenUnwindToTheOriginalScreen) {
-  FillPattern();
+  FillPattern(tk.TheScreen());
   std::array<ui::Screen, ui::kMaxWindows + 1> stages{};
-  stages[0] = ui::TheScreen();
+  stages[0] = tk.TheScreen();
   for (int i = 1; i <= ui::kMaxWindows; ++i) {
-    OpenWindow(2 * i, i, 2 * i + 30, i + 10, i % 16, i % 8, i % 10);
-    PlaceCursor(i, i);
-    stages[static_cast<std::size_t>(i)] = ui::TheScreen();
+    tk.OpenWindow(2 * i, i, 2 * i + 30, i + 10, i % 16, i % 8, i % 10);
+    tk.PlaceCursor(i, i);
+    stages[static_cast<std::size_t>(i)] = tk.TheScreen();
   }
-  EXPECT_EQ(ui::OpenWindowCount(), ui::kMaxWindows);
-  OpenWindow(50, 2, 70, 8, 15, 4, 2);
-  EXPECT_EQ(ui::OpenWindowCount(), ui::kMaxWindows);
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), stages[ui::kMaxWindows])) << "the eleventh window drew";
+  EXPECT_EQ(tk.OpenWindowCount(), ui::kMaxWindows);
+  tk.OpenWindow(50, 2, 70, 8, 15, 4, 2);
+  EXPECT_EQ(tk.OpenWindowCount(), ui::kMaxWindows);
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), stages[ui::kMaxWindows])) << "the eleventh window drew";
   for (int i = ui::kMaxWindows - 1; i >= 0; --i) {
-    CloseWindow();
-    ASSERT_TRUE(SameScreen(ui::TheScreen(), stages[static_cast<std::size_t>(i)])) << "after closing to " << i;
+    tk.CloseWindow();
+    ASSERT_TRUE(SameScreen(tk.TheScreen(), stages[static_cast<std::size_t>(i)])) << "after closing to " << i;
   }
-  EXPECT_EQ(ui::OpenWindowCount(), 0);
+  EXPECT_EQ(tk.OpenWindowCount(), 0);
 }
 
 TEST_F(WindowsTest, ScreenSlotsKeepTheirCopyWithTheCursorUntilOverwritten) {
-  FillPattern();
-  const ui::Screen first = ui::TheScreen();
-  SaveScreen(1);
-  FillArea(1, 1, 80, 25, 15, 1, 0xB1);
-  PlaceCursor(80, 25);
-  const ui::Screen second = ui::TheScreen();
-  SaveScreen(10);
-  FillArea(1, 1, 80, 25, 0, 0, 'z');
-  PlaceCursor(1, 1);
-  const ui::Screen third = ui::TheScreen();
+  FillPattern(tk.TheScreen());
+  const ui::Screen first = tk.TheScreen();
+  tk.SaveScreen(1);
+  tk.FillArea(1, 1, 80, 25, 15, 1, 0xB1);
+  tk.PlaceCursor(80, 25);
+  const ui::Screen second = tk.TheScreen();
+  tk.SaveScreen(10);
+  tk.FillArea(1, 1, 80, 25, 0, 0, 'z');
+  tk.PlaceCursor(1, 1);
+  const ui::Screen third = tk.TheScreen();
 
-  RestoreScreen(1);
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), first));
-  RestoreScreen(10);
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), second));
-  RestoreScreen(1);  // the slot keeps its copy after a restore
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), first));
+  tk.RestoreScreen(1);
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), first));
+  tk.RestoreScreen(10);
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), second));
+  tk.RestoreScreen(1);  // the slot keeps its copy after a restore
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), first));
 
   // An empty slot and slot numbers outside 1 to 10 change nothing.
   for (int slot : {2, 0, 11, -1}) {
-    RestoreScreen(slot);
-    EXPECT_TRUE(SameScreen(ui::TheScreen(), first)) << "slot " << slot;
+    tk.RestoreScreen(slot);
+    EXPECT_TRUE(SameScreen(tk.TheScreen(), first)) << "slot " << slot;
   }
-  ui::TheScreen() = third;
-  SaveScreen(0);
-  SaveScreen(11);
-  RestoreScreen(10);
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), second));
-  SaveScreen(1);  // overwriting a slot
-  RestoreScreen(10);
-  ui::TheScreen() = third;
-  RestoreScreen(1);
-  EXPECT_TRUE(SameScreen(ui::TheScreen(), second));
+  tk.TheScreen() = third;
+  tk.SaveScreen(0);
+  tk.SaveScreen(11);
+  tk.RestoreScreen(10);
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), second));
+  tk.SaveScreen(1);  // overwriting a slot
+  tk.RestoreScreen(10);
+  tk.TheScreen() = third;
+  tk.RestoreScreen(1);
+  EXPECT_TRUE(SameScreen(tk.TheScreen(), second));
 }
 
 TEST_F(WindowsTest, ScreenSlotsDoNotTouchTheWindowStack) {
-  SaveScreen(3);
-  OpenWindow(10, 5, 30, 12, 15, 1, 5);
-  RestoreScreen(3);
-  EXPECT_EQ(ui::OpenWindowCount(), 1);
+  tk.SaveScreen(3);
+  tk.OpenWindow(10, 5, 30, 12, 15, 1, 5);
+  tk.RestoreScreen(3);
+  EXPECT_EQ(tk.OpenWindowCount(), 1);
 }
 
 }  // namespace

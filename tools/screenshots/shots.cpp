@@ -95,10 +95,10 @@ std::vector<Shot> TakeShots(const std::string& helpFile) {
     ClockStopped() { rt::Clock().now = StoppedClock; }
     ~ClockStopped() { rt::ResetClock(); }
   } clock;
-  ui::StartToolkit(backend);
+  ui::Toolkit tk(backend);
+  ComposedPrompt prompt;
   try {
-    ComposedPrompt prompt;
-    RunTavrin(prompt);
+    RunTavrin(tk, prompt);
   } catch (const ui::OutOfInput&) {
     // The script ends on the last picture.
   }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "runtime/dos_path.h"
 #include "runtime/text_reader.h"
@@ -39,6 +40,24 @@ bool OpenHelpFile(ui::Toolkit& tk, rt::TextReader& helpFile) {
   return false;
 }
 
+// The wait at the end of a page. A key without a character counts for two pages, as it does on DOS (where it
+// gives two codes and the second ends the next page's wait at once): the page after it is closed as soon as
+// it is drawn, without a wait. That second code reaches nothing after the last page.
+class PageWait {
+ public:
+  // Shows the prompt and waits (or not, see above); true when the key was Esc, which leaves the viewer.
+  bool Leave(ui::Toolkit& tk) {
+    tk.WriteCentered(25, 15, 4, "Any Key To Continue");
+    if (std::exchange(answered_, false)) return false;
+    const ui::InputEvent key = tk.WaitForKey();
+    answered_ = key.type == ui::InputEvent::Type::Extended;
+    return key.type == ui::InputEvent::Type::Char && key.code == ui::key::kEsc;
+  }
+
+ private:
+  bool answered_ = false;  // the key of the page before had no character
+};
+
 }  // namespace
 
 const char* InstalledHelpFile() {
@@ -55,6 +74,7 @@ void ShowHelpFile(ui::Toolkit& tk) {
   std::int16_t row = kFirstTextRow;
   OpenViewerWindow(tk);
   bool windowOpen = true;
+  PageWait wait;
   std::string line;
   while (!helpFile.AtEndOfText()) {
     helpFile.ReadLine(line);
@@ -63,8 +83,7 @@ void ShowHelpFile(ui::Toolkit& tk) {
     tk.SetTextColors(15, 1);
     tk.WriteAtCursor(line);
     if (row == kPageFullRow || helpFile.AtEndOfText()) {
-      tk.WriteCentered(25, 15, 4, "Any Key To Continue");
-      const bool leave = tk.WaitForKey() == ui::key::kEsc;
+      const bool leave = wait.Leave(tk);
       tk.CloseWindow();
       windowOpen = false;
       DrawScreenFrame(tk);

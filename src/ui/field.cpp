@@ -69,24 +69,13 @@ bool ReadField(Toolkit& tk, int column, int row, int maximumLength, std::string_
         return false;
       return true;
     };
-    const Toolkit::Input in = tk.ReadInput(false, true);
-    const std::uint8_t code = in.code;
-    if (in.pasted) {
-      enter(code);  // what does not fit of a paste is dropped without a beep
+    const InputEvent in = tk.ReadEvent(kKeysAndPaste);
+    if (in.type == InputEvent::Type::Paste) {
+      enter(in.code);  // what does not fit of a paste is dropped without a beep
       continue;
     }
-    if (code == key::kEnter) {
-      text = edit;
-      entered = true;
-      break;
-    }
-    if (code == key::kEsc) break;
-    if (code == key::kBackspace) {
-      if (pos > 0) edit.erase(--pos, 1);
-    } else if (code >= 32 && code <= 126) {
-      if (!enter(code)) Refuse(tk);
-    } else if (code == 0) {
-      switch (tk.ReadKeyCode()) {
+    if (in.type == InputEvent::Type::Extended) {
+      switch (in.scan) {
         case scan::kLeft:
           if (pos > 0) --pos;
           break;
@@ -112,6 +101,19 @@ bool ReadField(Toolkit& tk, int column, int row, int maximumLength, std::string_
         default:
           Refuse(tk);
       }
+      continue;
+    }
+    const std::uint8_t code = in.code;
+    if (code == key::kEnter) {
+      text = edit;
+      entered = true;
+      break;
+    }
+    if (code == key::kEsc) break;
+    if (code == key::kBackspace) {
+      if (pos > 0) edit.erase(--pos, 1);
+    } else if (code >= 32 && code <= 126) {
+      if (!enter(code)) Refuse(tk);
     } else {
       Refuse(tk);
     }
@@ -126,7 +128,8 @@ void ReadYesNo(Toolkit& tk, int column, int row, std::string_view prompt, int fr
   DrawFieldText(tk, fieldColumn, row, 1, answer ? "Y" : "N");
   ShowCursor(tk, fieldColumn, row, false);
   for (;;) {
-    const std::uint8_t code = tk.ReadKeyCode();
+    const InputEvent in = tk.WaitForKey();
+    const int code = in.type == InputEvent::Type::Char ? in.code : -1;  // a key without a character: -1
     const int upper = std::toupper(code);
     if (upper == 'Y' || upper == 'N') {
       answer = upper == 'Y';
@@ -134,7 +137,6 @@ void ReadYesNo(Toolkit& tk, int column, int row, std::string_view prompt, int fr
       break;
     }
     if (code == key::kEnter || code == key::kEsc) break;  // the letter shown is the answer already
-    if (code == 0) tk.ReadKeyCode();
     Refuse(tk);
   }
   tk.TheScreen().cursor = before;

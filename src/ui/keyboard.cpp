@@ -8,7 +8,6 @@ namespace ui {
 
 void Toolkit::Break() {
   backend_.DiscardInput();
-  pendingScan_ = -1;
   rt::CtrlBreak();
 }
 
@@ -16,13 +15,7 @@ void Toolkit::CheckBreak() {
   if (backend_.BreakPending()) Break();
 }
 
-Toolkit::Input Toolkit::ReadInput(bool mouse, bool paste) {
-  if (pendingScan_ >= 0) {
-    Input in;
-    in.code = static_cast<std::uint8_t>(pendingScan_);
-    pendingScan_ = -1;
-    return in;
-  }
+InputEvent Toolkit::ReadEvent(EventFilter wanted) {
   Present();
   for (;;) {
     const InputEvent event = backend_.NextEvent();
@@ -30,15 +23,13 @@ Toolkit::Input Toolkit::ReadInput(bool mouse, bool paste) {
       case InputEvent::Type::Break:
         Break();
       case InputEvent::Type::Char:
-        return Input{false, event.code, 0, 0, MouseButton::None};
       case InputEvent::Type::Extended:
-        pendingScan_ = event.scan;
-        return Input{false, 0, 0, 0, MouseButton::None};
+        return event;
       case InputEvent::Type::Mouse:
-        if (mouse) return Input{true, 0, event.column, event.row, event.button};
+        if (wanted.mouse) return event;
         break;
       case InputEvent::Type::Paste:
-        if (paste) return Input{false, event.code, 0, 0, MouseButton::None, true};
+        if (wanted.paste) return event;
         break;
       case InputEvent::Type::Suspend:
         break;

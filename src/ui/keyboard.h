@@ -1,5 +1,5 @@
 // The DOS keyboard's codes: the scan codes of the keys without a character, and the codes of the keys the
-// widgets act on (the reads are the toolkit's, ui/toolkit.h).
+// widgets act on (the reads are the toolkit's, ui/toolkit.h, each handing out one event per key).
 #pragma once
 
 #include <cstdint>
@@ -16,5 +16,15 @@ constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77
 namespace key {
 constexpr std::uint8_t kBackspace = 8, kEnter = 13, kEsc = 27, kSpace = 32;
 }
+
+// What a key read hands out besides keys: mouse actions (menus) and pasted characters (input fields). A read
+// that does not take them passes them over.
+struct EventFilter {
+  bool mouse = false;
+  bool paste = false;
+};
+inline constexpr EventFilter kKeysOnly{};
+inline constexpr EventFilter kKeysAndMouse{true, false};
+inline constexpr EventFilter kKeysAndPaste{false, true};
 
 }  // namespace ui

@@ -174,17 +174,16 @@ void ShowMenu(Toolkit& tk, const MenuDefinition& definition, std::uint8_t window
 
   int result = -1;
   while (result < 0) {
-    const Toolkit::Input in = tk.ReadInput(true);
-    if (in.isMouse) {
+    const InputEvent in = tk.ReadEvent(kKeysAndMouse);
+    if (in.type == InputEvent::Type::Mouse) {
       const int under = ItemAt(d, m, in.column, in.row);
       if (under >= 0) moveTo(under);
       if (in.button == MouseButton::Left && under >= 0) result = 0;
       if (in.button == MouseButton::Right && d.AllowEscape) result = 1;
       continue;
     }
-    if (in.code == 0) {
-      const std::uint8_t scanCode = tk.ReadKeyCode();
-      switch (scanCode) {
+    if (in.type == InputEvent::Type::Extended) {
+      switch (in.scan) {
         case scan::kDown:
         case scan::kRight:
           moveTo((current + 1) % m.count);
@@ -200,8 +199,8 @@ void ShowMenu(Toolkit& tk, const MenuDefinition& definition, std::uint8_t window
           moveTo(m.count - 1);
           break;
         default:
-          if (m.labels == Labels::FunctionKeys && scanCode >= scan::kF1 && scanCode < scan::kF1 + m.count) {
-            moveTo(scanCode - scan::kF1);
+          if (m.labels == Labels::FunctionKeys && in.scan >= scan::kF1 && in.scan < scan::kF1 + m.count) {
+            moveTo(in.scan - scan::kF1);
             result = 0;
           }
       }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ui/backend.h"
+#include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
@@ -66,22 +67,13 @@ class Toolkit {
   void Beep(int hertz, int milliseconds) { backend_.Beep(hertz, milliseconds); }
 
   // The keyboard (keyboard.cpp).
-  // A key code under the DOS rule: a key without a character gives 0 and leaves its scan code pending for
-  // the next read; a mouse event when mouse is true, a pasted character when paste is true (otherwise
-  // both are passed over).
-  struct Input {
-    bool isMouse = false;
-    std::uint8_t code = 0;
-    int column = 0;
-    int row = 0;
-    MouseButton button = MouseButton::None;
-    bool pasted = false;
-  };
-  Input ReadInput(bool mouse, bool paste = false);
-  // A key code under the pending rule; mouse events are skipped.
-  std::uint8_t ReadKeyCode() { return ReadInput(false).code; }
-  // Waits for one key without echo, unless a code is pending.
-  std::uint8_t WaitForKey() { return ReadKeyCode(); }
+  // Presents the screen and waits for the next event, whole: a key with a character (Char, its code), a key
+  // without one (Extended, its DOS scan code), and, where the filter takes them, a mouse action or a pasted
+  // character. One read per key: nothing is kept back for the next read. Ctrl-Break ends the program here;
+  // a Break or Suspend event is never handed out.
+  InputEvent ReadEvent(EventFilter wanted = kKeysOnly);
+  // Waits for one key without echo (mouse actions and pastes are passed over).
+  InputEvent WaitForKey() { return ReadEvent(kKeysOnly); }
   // Ctrl-Break: noticed at key reads and console writes; ends the program.
   void CheckBreak();
 
@@ -105,7 +97,6 @@ class Toolkit {
   int openWindows_ = 0;
   std::array<std::optional<Screen>, kScreenSlots> slots_{};
   std::uint8_t textAttr_ = Attr(7, 0);
-  int pendingScan_ = -1;  // the second code of a key without a character, or -1
 };
 
 }  // namespace ui

@@ -76,15 +76,14 @@ TEST_F(MainMenuTest, StartShowsTitleThenFrameAndMenuAndQuitPutsTheUsersScreenBac
   const ui::Screen before = tk.TheScreen();
   prompt.PromptText = "left over";
 
-  keys.Extended(
-      ui::scan::kF1);  // a key without a character ends the title; its scan code (59, ';') is ignored
+  keys.Extended(ui::scan::kF1);  // a key without a character ends the title, and only the title
   keys.Type("5");
   EXPECT_EQ(RunTavrin(tk, prompt), 0);
 
   EXPECT_EQ(tk.TheScreen(), before);
   EXPECT_TRUE(prompt.PromptText.empty());
   EXPECT_EQ(tk.OpenWindowCount(), 0);
-  ASSERT_EQ(keys.shown.size(), 2u);  // the pending code is read without a wait
+  ASSERT_EQ(keys.shown.size(), 2u);
   EXPECT_TRUE(TextAt(keys.shown[0], 28, 8, "Tavrin! v1.5\xE1 by Quennick", 15, 1));
   ASSERT_TRUE(IsMainMenu(keys.shown[1], 1));
   // Outside the menu window the frame stands.

@@ -1,7 +1,8 @@
 // Draws known cells through the toolkit and the terminal backend (every colour, every byte, frames, long
-// runs of one cell), then shows every key code it reads on
-// row 20 ("keys: 27 0 32"). With a path argument it writes the cell model there before each key wait: the
-// 80x25 cells as byte and attribute pairs, then the cursor's column, row, shape and visibility. "q" quits.
+// runs of one cell), then shows every key it reads on row 20 as the DOS codes it stands for ("keys: 27 0 32":
+// Esc, then Alt+D, a key without a character, as 0 and its scan code). With a path argument it writes the
+// cell model there before each key wait: the 80x25 cells as byte and attribute pairs, then the cursor's
+// column, row, shape and visibility. "q" quits.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -72,9 +73,11 @@ int main(int argc, char** argv) {
   std::string shown = "keys:";
   for (;;) {
     if (argc > 1) Dump(tk, argv[1]);
-    const std::uint8_t code = tk.ReadKeyCode();
-    if (code == 'q') rt::ExitProgram(0);
-    shown += " " + std::to_string(code);
+    const ui::InputEvent key = tk.WaitForKey();
+    if (key.type == ui::InputEvent::Type::Char && key.code == 'q') rt::ExitProgram(0);
+    // As DOS reads it: a key without a character is 0 and then its scan code.
+    shown += key.type == ui::InputEvent::Type::Extended ? " 0 " + std::to_string(key.scan)
+                                                        : " " + std::to_string(key.code);
     if (shown.size() > 80) shown = "keys:";
     tk.WriteAtPos(1, 20, 7, 0, std::string(80, ' '));
     tk.WriteAtPos(1, 20, 7, 0, shown);

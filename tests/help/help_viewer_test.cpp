@@ -319,24 +319,27 @@ TEST_F(HelpViewerTest, ControlBytesFollowTheConsoleRules) {
   ExpectPage(keys.shown[0], {"AC\tD\x1B[2J"});
 }
 
+// A key without a character counts for two pages, as on DOS: the page after it closes at once, without a
+// wait (it is never shown). After the last page nothing of it is left for the next read.
 TEST_F(HelpViewerTest, AFunctionKeyAtThePromptEndsTheNextPageAtOnce) {
   files::WriteBytes("TAVRIN!.DOC", DosText(Numbered(1, 45)));
   keys.Extended(ui::scan::kPgDn);
   keys.Type("x");
   Show();
   EXPECT_EQ(keys.PendingEvents(), 0u);
-  // The second page's wait took the pending code, so only pages one and three waited for the script.
+  // The second page took no key, so only pages one and three waited for the script.
   ASSERT_EQ(keys.shown.size(), 2u);
   ExpectPage(keys.shown[0], Numbered(1, 20));
   ExpectPage(keys.shown[1], Numbered(41, 45));
 }
 
-TEST_F(HelpViewerTest, APendingCodeAfterTheLastPageIsTheNextKeyRead) {
+TEST_F(HelpViewerTest, AFunctionKeyAtTheLastPageReachesNoLaterRead) {
   files::WriteBytes("TAVRIN!.DOC", DosText(Numbered(1, 20)));
   keys.Extended(ui::scan::kPgDn);
+  keys.Type("x");
   Show();
   EXPECT_EQ(keys.shown.size(), 1u);
-  EXPECT_EQ(tk.WaitForKey(), ui::scan::kPgDn);
+  EXPECT_EQ(checks::EventText(tk.WaitForKey()), "c120");
 }
 
 TEST_F(HelpViewerTest, ASecondCallStartsAgainAtTheTop) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/key_script.h"
 #include "support/screen_checks.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
@@ -98,6 +99,28 @@ TEST_F(ScreensTest, ErrorBoxShowsEachMessageCentredAndPutsTheScreenBack) {
     EXPECT_TRUE(AreaIs(s, 1, 11, 19, 25, 0xB1, 15, 1));
     EXPECT_TRUE(AreaIs(s, 61, 2, 80, 25, 0xB1, 15, 1));
   }
+}
+
+// Any key ends the waits of the title screen and the error box, cursor and function keys included, and
+// each wait takes its key whole: the key after it is the next one read (on DOS the second code of a key
+// without a character was left for the next read).
+TEST_F(ScreensTest, TheTitleAndTheErrorBoxTakeAnyKeyWhole) {
+  const struct {
+    const char* name;
+    void (*show)(ui::Toolkit&);
+  } waits[] = {
+      {"title", ShowTitleScreen},
+      {"error box", [](ui::Toolkit& t) { ShowErrorBox(t, "The File TAVRIN!.DOC Is Missing"); }},
+  };
+  for (const auto& wait : waits)
+    for (const char* key : {"x", "{Esc}", "{F1}", "{Up}", "{PgDn}", "{AltD}"}) {
+      SCOPED_TRACE(std::string(wait.name) + ", " + key);
+      FreshToolkit();
+      checks::Press(keys, std::string(key) + "z");
+      wait.show(tk);
+      EXPECT_EQ(keys.shown.size(), 1u);
+      EXPECT_EQ(checks::EventText(tk.WaitForKey()), "c122");
+    }
 }
 
 }  // namespace

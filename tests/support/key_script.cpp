@@ -75,6 +75,27 @@ void Press(ui::HeadlessBackend& keys, std::string_view script) {
   }
 }
 
+std::string EventText(const ui::InputEvent& e) {
+  switch (e.type) {
+    case ui::InputEvent::Type::Char:
+      return "c" + std::to_string(e.code);
+    case ui::InputEvent::Type::Extended:
+      return "x" + std::to_string(e.scan);
+    case ui::InputEvent::Type::Mouse:
+      return "m" + std::to_string(e.column) + "," + std::to_string(e.row) +
+             (e.button == ui::MouseButton::Left    ? "L"
+              : e.button == ui::MouseButton::Right ? "R"
+                                                   : "-");
+    case ui::InputEvent::Type::Break:
+      return "break";
+    case ui::InputEvent::Type::Paste:
+      return "p" + std::to_string(e.code);
+    case ui::InputEvent::Type::Suspend:
+      return "suspend";
+  }
+  return "?";
+}
+
 void FillPattern(ui::Screen& s) {
   for (int row = 1; row <= ui::kRows; ++row)
     for (int column = 1; column <= ui::kColumns; ++column)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "support/headless_backend.h"
@@ -16,6 +17,10 @@ namespace checks {
 // the key without a character whose scan code is n; {Mc,r}, {Lc,r} and {Rc,r} are the mouse moved to column
 // c, row r without a button, with the left button and with the right button.
 void Press(ui::HeadlessBackend& keys, std::string_view script);
+
+// An event written short: "c13" a character code, "x72" a scan code, "m10,5L" a mouse event (L, R or - for a
+// move), "break", "p72" a pasted character, "suspend".
+std::string EventText(const ui::InputEvent& event);
 
 // Gives every cell of the screen model its own character and colours, and puts the cursor at an unusual
 // place and shape, so a misplaced or missing cell shows in a comparison.

@@ -5,33 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "support/key_script.h"
+
 namespace {
 
 using ui::InputEvent;
 using ui::KeyDecoder;
 
-// Events written short: "c13" a character code, "x72" a scan code, "m10,5L" a mouse event (L, R or - for
-// a move), "break", "p72" a pasted character, "suspend".
-std::string Show(const InputEvent& e) {
-  switch (e.type) {
-    case InputEvent::Type::Char:
-      return "c" + std::to_string(e.code);
-    case InputEvent::Type::Extended:
-      return "x" + std::to_string(e.scan);
-    case InputEvent::Type::Mouse:
-      return "m" + std::to_string(e.column) + "," + std::to_string(e.row) +
-             (e.button == ui::MouseButton::Left    ? "L"
-              : e.button == ui::MouseButton::Right ? "R"
-                                                   : "-");
-    case InputEvent::Type::Break:
-      return "break";
-    case InputEvent::Type::Paste:
-      return "p" + std::to_string(e.code);
-    case InputEvent::Type::Suspend:
-      return "suspend";
-  }
-  return "?";
-}
+// Events written short (checks::EventText): "c13" a character code, "x72" a scan code, "m10,5L" a mouse
+// event, "break", "p72" a pasted character, "suspend".
+const auto Show = checks::EventText;
 
 std::vector<std::string> Drain(KeyDecoder& d, std::int64_t now) {
   std::vector<std::string> out;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/halt.h"
 #include "support/key_script.h"
@@ -15,33 +16,51 @@
 
 namespace {
 
+using checks::EventText;
 using checks::Press;
 using checks::SameScreen;
 using checks::TextAt;
 
 class KeyboardTest : public checks::ToolkitTest {};
 
-TEST_F(KeyboardTest, KeysWithoutACharacterGiveZeroAndThenTheirScanCode) {
+// One read per key, whole: a character key as its code, a key without one as its scan code. Each read shows
+// the screen first, and nothing is left over for the next read.
+TEST_F(KeyboardTest, EachKeyIsOneEventAndEachReadShowsTheScreen) {
   Press(keys, "a{Enter}{Esc}{BS}{#0}{#224}{Up}{Down}{PgDn}{F1}{F10}{AltD}{Del}z");
-  const int want[] = {'a', 13, 27, 8, 0, 224, 0, 72, 0, 80, 0, 81, 0, 59, 0, 68, 0, 32, 0, 83, 'z'};
-  for (int code : want) EXPECT_EQ(tk.WaitForKey(), code);
-  EXPECT_EQ(keys.PendingEvents(), 0u);
+  const std::vector<std::string> want = {"c97", "c13", "c27", "c8",  "c0",  "c224", "x72",
+                                         "x80", "x81", "x59", "x68", "x32", "x83",  "c122"};
+  std::vector<std::string> got;
+  for (std::size_t i = 0; i < want.size(); ++i) got.push_back(EventText(tk.WaitForKey()));
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(keys.shown.size(), want.size());
+  EXPECT_THROW(tk.WaitForKey(), ui::OutOfInput) << "a read left a code for the next one";
 }
 
-TEST_F(KeyboardTest, APendingScanCodeIsReadWithoutPresentingAgain) {
-  Press(keys, "{Home}");
-  EXPECT_EQ(tk.WaitForKey(), 0);
-  const int shownBefore = keys.presents;
-  EXPECT_EQ(tk.WaitForKey(), 71);
-  EXPECT_EQ(keys.presents, shownBefore);
-  EXPECT_THROW(tk.WaitForKey(), ui::OutOfInput);  // the pending code was used up
-}
-
-TEST_F(KeyboardTest, MouseEventsAreNotKeys) {
-  keys.Mouse(10, 10, ui::MouseButton::Left);
-  keys.Mouse(11, 10, ui::MouseButton::None);
-  keys.Type("k");
-  EXPECT_EQ(tk.WaitForKey(), 'k');
+// Mouse actions reach a read that takes them (a menu), pasted characters one that takes those (a field);
+// any other read passes them over.
+TEST_F(KeyboardTest, AReadTakesMouseActionsAndPastesOnlyWhereItsFilterSays) {
+  const struct {
+    const char* name;
+    ui::EventFilter filter;
+    std::vector<std::string> reads;
+  } cases[] = {
+      {"keys only", ui::kKeysOnly, {"c107", "x72"}},
+      {"keys and mouse", ui::kKeysAndMouse, {"m10,10L", "c107", "m11,10-", "x72"}},
+      {"keys and paste", ui::kKeysAndPaste, {"p112", "c107", "x72"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshToolkit();
+    keys.Mouse(10, 10, ui::MouseButton::Left);
+    keys.Paste("p");
+    keys.Type("k");
+    keys.Mouse(11, 10, ui::MouseButton::None);
+    keys.Extended(ui::scan::kUp);
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < c.reads.size(); ++i) got.push_back(EventText(tk.ReadEvent(c.filter)));
+    EXPECT_EQ(got, c.reads);
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+  }
 }
 
 TEST_F(KeyboardTest, RunningOutOfScriptedKeysThrowsInsteadOfWaiting) {
@@ -69,32 +88,23 @@ ui::MenuDefinition LetterMenu(const ui::Toolkit& tk, int count) {
   return menu;
 }
 
-// PgDn is scan code 81, the code of 'Q': left pending by WaitForKey, the next menu reads it as its letter.
-TEST_F(KeyboardTest, AScanCodeLeftByWaitForKeyIsTheNextMenusKey) {
-  Press(keys, "{PgDn}");
-  EXPECT_EQ(tk.WaitForKey(), 0);
-  const ui::MenuDefinition menu = LetterMenu(tk, 20);
-  std::int16_t pick = 1, exitResult = -1;
-  ui::ShowMenu(tk, menu, 1, pick, exitResult);
-  EXPECT_EQ(pick, 17);  // Q
-  EXPECT_EQ(exitResult, 0);
-}
-
-TEST_F(KeyboardTest, AScanCodeLeftByWaitForKeyIsTheNextFieldsCharacter) {
-  Press(keys, "{End}{Enter}");  // End is 79, 'O'
-  EXPECT_EQ(tk.WaitForKey(), 0);
-  std::string text;
-  ui::ReadField(tk, 5, 10, 8, "> ", 3, text);
-  EXPECT_EQ(text, "O");
-}
-
-TEST_F(KeyboardTest, AScanCodeTheMenuCannotUseDoesNothing) {
+// A key without a character is read whole: on DOS it gives 0 and then its scan code, which the next read
+// took as a key of its own (PgDn, 81, as the letter Q; End, 79, as O). Here nothing of it reaches the next
+// reader.
+TEST_F(KeyboardTest, AKeyWithoutACharacterReachesNoLaterRead) {
   Press(keys, "{PgDn}{Enter}");
-  EXPECT_EQ(tk.WaitForKey(), 0);
-  const ui::MenuDefinition menu = LetterMenu(tk, 14);  // no item Q
-  std::int16_t pick = 2, exitResult = -1;
-  ui::ShowMenu(tk, menu, 1, pick, exitResult);
-  EXPECT_EQ(pick, 2);
+  EXPECT_EQ(EventText(tk.WaitForKey()), "x81");
+  std::int16_t pick = 1, exitResult = -1;
+  ui::ShowMenu(tk, LetterMenu(tk, 20), 1, pick, exitResult);  // a menu with an item Q
+  EXPECT_EQ(pick, 1);
+  EXPECT_EQ(exitResult, 0);
+
+  Press(keys, "{End}{Enter}");
+  EXPECT_EQ(EventText(tk.WaitForKey()), "x79");
+  std::string text = "kept";
+  EXPECT_TRUE(ui::ReadField(tk, 5, 10, 8, "> ", 3, text));
+  EXPECT_EQ(text, "kept");
+  EXPECT_EQ(keys.PendingEvents(), 0u);
 }
 
 // Ctrl-Break ends the process: the terminal is handed back first, then "^C" CR LF, exit code 255.
@@ -153,7 +163,7 @@ TEST_F(KeyboardTest, CtrlBreakEndsTheProgramAtAnyKeyReadOrConsoleWrite) {
 
 TEST_F(KeyboardTest, CtrlBreakDiscardsTheWaitingKeys) {
   Press(keys, "a{Break}bc");
-  EXPECT_EQ(tk.WaitForKey(), 'a');
+  EXPECT_EQ(EventText(tk.WaitForKey()), "c97");
   EXPECT_EXIT(
       {
         ::dup2(STDERR_FILENO, STDOUT_FILENO);

@@ -74,10 +74,8 @@ void MenuKeys(benchmark::State& state) {
   for (const char* item : items) menu.Items[static_cast<std::size_t>(menu.ItemCount++)] = item;
   for (auto _ : state) {
     keys.Rewind();
-    std::int16_t pick = 1;
-    std::int16_t exitResult = 0;
-    ui::ShowMenu(tk, menu, 1, pick, exitResult);
-    benchmark::DoNotOptimize(pick);
+    const ui::MenuResult result = ui::ShowMenu(tk, menu, 1);
+    benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.Size()));
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::int16_t kQuitPick = 5;
+constexpr int kQuitPick = 5;
 
 ui::MenuDefinition MainMenuDefinition(const ui::Toolkit& tk) {
   ui::MenuDefinition menu;
@@ -32,21 +32,20 @@ ui::MenuDefinition MainMenuDefinition(const ui::Toolkit& tk) {
 }  // namespace
 
 void ShowNoPromptBox(ui::Toolkit& tk) {
-  tk.OpenWindow(5, 10, 35, 15, 15, 4, 4);
-  tk.WriteAtPos(11, 12, 15, 4, "No Prompt Defined!");
-  tk.WriteAtPos(15, 14, 0, 4, "Hit Any Key");
+  tk.OpenWindow(kNoPromptBox);
+  tk.WriteAtPos(kNoPromptMessage, "No Prompt Defined!");
+  tk.WriteAtPos(kNoPromptHitAnyKey, kHitAnyKey);
   tk.WaitForKey();
   tk.CloseWindow();
 }
 
 void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt) {
   const ui::MenuDefinition menu = MainMenuDefinition(tk);  // filled once, for the whole run
-  std::int16_t pick = 1;
-  std::int16_t exitResult = 0;
+  int pick = 1;  // the item picked last is highlighted when the menu shows again
   do {
     if (!prompt.PromptText.empty()) DrawPromptPreview(tk, PromptLine(prompt.PromptText));
-    ui::ShowMenu(tk, menu, ui::kMenuInWindow, pick, exitResult);
-    ClearStatusLine(tk);  // what the last routine said stands until the next pick
+    pick = ui::ShowMenu(tk, menu, pick).pick;  // Esc acts on the highlighted item as Enter does
+    ClearStatusLine(tk);                       // what the last routine said stands until the next pick
     switch (pick) {
       case 1:
         ComposePrompt(tk, prompt);

@@ -1,7 +1,6 @@
 #include "help/help_viewer.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -14,14 +13,7 @@
 namespace {
 
 constexpr const char* kHelpFileName = "TAVRIN!.DOC";
-constexpr std::int16_t kFirstTextRow = 3;
-constexpr std::int16_t kPageFullRow = 23;  // the twentieth line of a page stands on row 22
-
 const char* installedHelpFile = nullptr;  // another place for the installed copy, or none
-
-void OpenViewerWindow(ui::Toolkit& tk) {
-  tk.OpenWindow(1, 2, 80, 24, 15, 1, 4);
-}
 
 // The help file of the current directory, else the installed one. When neither opens: the box, and on row
 // 25 why (the reason of the one that is there but does not open, or that there is none).
@@ -47,7 +39,7 @@ class PageWait {
  public:
   // Shows the prompt and waits (or not, see above); true when the key was Esc, which leaves the viewer.
   bool Leave(ui::Toolkit& tk) {
-    tk.WriteCentered(25, 15, 4, "Any Key To Continue");
+    tk.WriteCentered(kHelpPagePrompt, "Any Key To Continue");
     if (std::exchange(answered_, false)) return false;
     const ui::InputEvent key = tk.WaitForKey();
     answered_ = key.type == ui::InputEvent::Type::Extended;
@@ -71,27 +63,27 @@ void SetInstalledHelpFile(const char* path) {
 void ShowHelpFile(ui::Toolkit& tk) {
   rt::TextReader helpFile;
   if (!OpenHelpFile(tk, helpFile)) return;
-  std::int16_t row = kFirstTextRow;
-  OpenViewerWindow(tk);
+  int row = kHelpFirstRow;
+  tk.OpenWindow(kHelpWindow);
   bool windowOpen = true;
   PageWait wait;
   std::string line;
   while (!helpFile.AtEndOfText()) {
     helpFile.ReadLine(line);
-    tk.PlaceCursor(3, row);
+    tk.PlaceCursor(kHelpTextColumn, row);
     ++row;
-    tk.SetTextColors(15, 1);
+    tk.SetTextColors(kHelpText);
     tk.WriteAtCursor(line);
-    if (row == kPageFullRow || helpFile.AtEndOfText()) {
+    if (row == kHelpPageFullRow || helpFile.AtEndOfText()) {
       const bool leave = wait.Leave(tk);
       tk.CloseWindow();
       windowOpen = false;
       DrawScreenFrame(tk);
       if (leave) break;
       if (!helpFile.AtEndOfText()) {
-        OpenViewerWindow(tk);
+        tk.OpenWindow(kHelpWindow);
         windowOpen = true;
-        row = kFirstTextRow;
+        row = kHelpFirstRow;
       }
     }
   }

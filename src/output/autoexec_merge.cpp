@@ -21,7 +21,7 @@ void Fail(ui::Toolkit& tk, std::string_view reason, std::string_view path) {
 
 void MergeIntoAutoexec(ui::Toolkit& tk, const ComposedPrompt& prompt) {
   std::string location;
-  if (!ui::ReadField(tk, 5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3, location)) {
+  if (!ui::ReadField(tk, kAutoexecLocationField, location)) {
     DrawScreenFrame(tk);  // Esc: nothing is merged
     return;
   }

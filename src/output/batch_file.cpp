@@ -23,7 +23,7 @@ void Fail(ui::Toolkit& tk, std::string_view reason, std::string_view path) {
 
 void SaveBatchFile(ui::Toolkit& tk, const ComposedPrompt& prompt) {
   std::string name;
-  if (!ui::ReadField(tk, 5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, name)) {
+  if (!ui::ReadField(tk, kBatchNameField, name)) {
     DrawScreenFrame(tk);  // Esc: nothing is saved
     return;
   }
@@ -35,7 +35,7 @@ void SaveBatchFile(ui::Toolkit& tk, const ComposedPrompt& prompt) {
   // A file of that name, in any case, is replaced only when the user says so.
   if (const std::optional<std::string> existing = rt::ExistingCaseBlind(path)) {
     bool replace = false;
-    ui::ReadYesNo(tk, 6, 14, "File Exists. Replace It? ", 2, replace);
+    ui::ReadYesNo(tk, kReplaceQuestion, replace);
     if (!replace) {
       DrawScreenFrame(tk);
       return;

@@ -41,9 +41,8 @@ void ChooseColor(ui::Toolkit& tk, ComposedPrompt& prompt) {
   for (std::size_t i = 0; i < kColors.size(); ++i) menu.Items[i] = kColors[i].name;
   menu.ItemCount = static_cast<std::int16_t>(kColors.size());
 
-  std::int16_t pick = 1;  // every call opens on "Blue"
-  std::int16_t exitResult = 0;
-  ui::ShowMenu(tk, menu, ui::kMenuInWindow, pick, exitResult);
-  if (pick >= 1 && pick <= static_cast<std::int16_t>(kColors.size()))
+  // Every call opens on "Blue"; Esc acts on the highlighted colour as Enter does.
+  const int pick = ui::ShowMenu(tk, menu, 1).pick;
+  if (pick >= 1 && pick <= static_cast<int>(kColors.size()))
     AppendToPrompt(prompt, kColors[static_cast<std::size_t>(pick - 1)].sequence);
 }

@@ -34,7 +34,7 @@ constexpr std::array<std::string_view, 14> kComposerItems{
     "Configuration Complete",
 };
 
-enum Pick : std::int16_t {
+enum Pick : int {
   kFullDate = 1,
   kDayOfWeek,
   kFullTime,
@@ -51,8 +51,6 @@ enum Pick : std::int16_t {
   kComplete,
 };
 
-constexpr int kMessageLength = 50;
-constexpr std::int16_t kTakeBack = 2;  // the menu's exit result for its exit key
 // Backspace with no pick left to take back: the beep of a refused key.
 constexpr int kNothingHertz = 500;
 constexpr int kNothingMilliseconds = 50;
@@ -61,11 +59,11 @@ constexpr int kNothingMilliseconds = 50;
 // Esc in the field cancels the pick.
 void AddPersonalMessage(ui::Toolkit& tk, ComposedPrompt& prompt, bool& carriageReturn) {
   std::string message;
-  if (!ui::ReadField(tk, 5, 10, kMessageLength, "Personal Message \xFE> ", 3, message)) {
+  if (!ui::ReadField(tk, kMessageField, message)) {
     DrawScreenFrame(tk);
     return;
   }
-  ui::ReadYesNo(tk, 6, 14, "Add Carriage Return After Message? ", 2, carriageReturn);
+  ui::ReadYesNo(tk, kCarriageReturnQuestion, carriageReturn);
   AppendToPrompt(prompt, BatchSafeMessage(message) + " ");
   if (carriageReturn) AppendToPrompt(prompt, "$_");
   DrawScreenFrame(tk);
@@ -76,23 +74,23 @@ void AddPersonalMessage(ui::Toolkit& tk, ComposedPrompt& prompt, bool& carriageR
 void ComposePrompt(ui::Toolkit& tk, ComposedPrompt& prompt) {
   ui::MenuDefinition menu;
   ui::InitMenuDefinition(tk, menu);
-  tk.FillArea(1, 25, 80, 25, 15, 4, ' ');
-  tk.WriteCentered(25, 15, 4, "Choose Items In Order That They Will Appear");
+  tk.FillArea(kComposerStatusBar);
+  tk.WriteCentered(kComposerStatusText, "Choose Items In Order That They Will Appear");
   menu.Title = "Configure DOS Prompt";
   for (std::size_t i = 0; i < kComposerItems.size(); ++i) menu.Items[i] = kComposerItems[i];
   menu.ItemCount = static_cast<std::int16_t>(kComposerItems.size());
   menu.ExitKey = ui::key::kBackspace;  // takes back the last pick
 
-  std::int16_t pick = 1;
-  std::int16_t exitResult = 0;
+  int pick = 1;                 // kept from one pick to the next: the menu shows again on the item just used
   bool carriageReturn = false;  // the first question of a run offers "N"
   for (;;) {
     if (!prompt.PromptText.empty())
       DrawPromptPreview(tk, PromptLine(prompt.PromptText));
     else
       RestoreFrameRow(tk, 24);  // the frame's shading, as before the first pick
-    ui::ShowMenu(tk, menu, ui::kMenuInWindow, pick, exitResult);
-    if (exitResult == kTakeBack) {
+    const ui::MenuResult result = ui::ShowMenu(tk, menu, pick);
+    pick = result.pick;  // Esc acts on the highlighted item as Enter does
+    if (result.end == ui::MenuEnd::ExitKey) {
       if (!TakeBackPick(prompt)) tk.Beep(kNothingHertz, kNothingMilliseconds);
       continue;
     }
@@ -140,7 +138,7 @@ void ComposePrompt(ui::Toolkit& tk, ComposedPrompt& prompt) {
       case kComplete:
         AppendToPrompt(prompt, "$e[0;37m", kPromptTextMax);  // the reset: the room kept free for it
         RecordPick(prompt, before);
-        tk.FillArea(1, 25, 80, 25, 15, 1, 0xB1);
+        ClearStatusLine(tk);  // row 25 shaded again
         return;
       default:
         break;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -45,6 +47,91 @@ void ShowCursor(Toolkit& tk, int column, int row, bool insert) {
   c.visible = true;
 }
 
+// The text being edited, its cursor and mode, and what each key does to them.
+class FieldEdit {
+ public:
+  FieldEdit(const std::string& text, int length)
+      : length_(static_cast<std::size_t>(length)), edit_(text.substr(0, length_)), pos_(edit_.size()) {}
+
+  const std::string& Text() const { return edit_; }
+  int CursorOffset() const { return static_cast<int>(std::min(pos_, length_ - 1)); }
+  bool Inserting() const { return insert_; }
+
+  // What the event does: true after Enter, false after Esc, nothing while the input goes on.
+  std::optional<bool> Act(Toolkit& tk, const InputEvent& in) {
+    switch (in.type) {
+      case InputEvent::Type::Paste:
+        Enter(in.code);  // what does not fit of a paste is dropped without a beep
+        return std::nullopt;
+      case InputEvent::Type::Extended:
+        if (!NamedKey(in.scan)) Refuse(tk);
+        return std::nullopt;
+      case InputEvent::Type::Char:
+        return CharacterKey(tk, in.code);
+      default:
+        return std::nullopt;
+    }
+  }
+
+ private:
+  // A character typed over the one at the cursor or inserted there; false when the field is full.
+  bool Enter(std::uint8_t ch) {
+    if (!insert_ && pos_ < edit_.size())
+      edit_[pos_++] = static_cast<char>(ch);
+    else if (edit_.size() < length_)
+      edit_.insert(pos_++, 1, static_cast<char>(ch));
+    else
+      return false;
+    return true;
+  }
+
+  // The editing keys without a character; false for any other.
+  bool NamedKey(std::uint8_t scanCode) {
+    switch (scanCode) {
+      case scan::kLeft:
+        if (pos_ > 0) --pos_;
+        return true;
+      case scan::kRight:
+        if (pos_ < edit_.size()) ++pos_;
+        return true;
+      case scan::kHome:
+        pos_ = 0;
+        return true;
+      case scan::kEnd:
+        pos_ = edit_.size();
+        return true;
+      case scan::kDel:
+        if (pos_ < edit_.size()) edit_.erase(pos_, 1);
+        return true;
+      case scan::kIns:
+        insert_ = !insert_;
+        return true;
+      case scan::kAltD:
+        edit_.clear();
+        pos_ = 0;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  std::optional<bool> CharacterKey(Toolkit& tk, std::uint8_t code) {
+    if (code == key::kEnter) return true;
+    if (code == key::kEsc) return false;
+    if (code == key::kBackspace) {
+      if (pos_ > 0) edit_.erase(--pos_, 1);
+    } else if (code < 32 || code > 126 || !Enter(code)) {
+      Refuse(tk);
+    }
+    return std::nullopt;
+  }
+
+  std::size_t length_;
+  std::string edit_;
+  std::size_t pos_;
+  bool insert_ = false;  // overwrite at the start of every input
+};
+
 }  // namespace
 
 bool ReadField(Toolkit& tk, int column, int row, int maximumLength, std::string_view prompt, int frameStyle,
@@ -52,74 +139,16 @@ bool ReadField(Toolkit& tk, int column, int row, int maximumLength, std::string_
   const int length = std::clamp(maximumLength, 1, kColumns);
   const int fieldColumn = DrawFieldBox(tk, column, row, length, prompt, frameStyle);
   const Cursor before = tk.TheScreen().cursor;
-  std::string edit = text.substr(0, static_cast<std::size_t>(length));
-  std::size_t pos = edit.size();
-  bool insert = false;
-  bool entered = false;
-  for (;;) {
-    DrawFieldText(tk, fieldColumn, row, length, edit);
-    ShowCursor(tk, fieldColumn + std::min(static_cast<int>(pos), length - 1), row, insert);
-    // A character typed over the one at the cursor or inserted there; false when the field is full.
-    const auto enter = [&](std::uint8_t ch) {
-      if (!insert && pos < edit.size())
-        edit[pos++] = static_cast<char>(ch);
-      else if (edit.size() < static_cast<std::size_t>(length))
-        edit.insert(pos++, 1, static_cast<char>(ch));
-      else
-        return false;
-      return true;
-    };
-    const InputEvent in = tk.ReadEvent(kKeysAndPaste);
-    if (in.type == InputEvent::Type::Paste) {
-      enter(in.code);  // what does not fit of a paste is dropped without a beep
-      continue;
-    }
-    if (in.type == InputEvent::Type::Extended) {
-      switch (in.scan) {
-        case scan::kLeft:
-          if (pos > 0) --pos;
-          break;
-        case scan::kRight:
-          if (pos < edit.size()) ++pos;
-          break;
-        case scan::kHome:
-          pos = 0;
-          break;
-        case scan::kEnd:
-          pos = edit.size();
-          break;
-        case scan::kDel:
-          if (pos < edit.size()) edit.erase(pos, 1);
-          break;
-        case scan::kIns:
-          insert = !insert;
-          break;
-        case scan::kAltD:
-          edit.clear();
-          pos = 0;
-          break;
-        default:
-          Refuse(tk);
-      }
-      continue;
-    }
-    const std::uint8_t code = in.code;
-    if (code == key::kEnter) {
-      text = edit;
-      entered = true;
-      break;
-    }
-    if (code == key::kEsc) break;
-    if (code == key::kBackspace) {
-      if (pos > 0) edit.erase(--pos, 1);
-    } else if (code >= 32 && code <= 126) {
-      if (!enter(code)) Refuse(tk);
-    } else {
-      Refuse(tk);
-    }
+  FieldEdit edit(text, length);
+  std::optional<bool> entered;
+  while (!entered) {
+    DrawFieldText(tk, fieldColumn, row, length, edit.Text());
+    ShowCursor(tk, fieldColumn + edit.CursorOffset(), row, edit.Inserting());
+    entered = edit.Act(tk, tk.ReadEvent(kKeysAndPaste));
   }
+  if (*entered) text = edit.Text();
   tk.TheScreen().cursor = before;
-  return entered;
+  return *entered;
 }
 
 void ReadYesNo(Toolkit& tk, int column, int row, std::string_view prompt, int frameStyle, bool& answer) {

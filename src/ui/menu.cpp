@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "ui/keyboard.h"
@@ -14,23 +15,27 @@ namespace {
 constexpr std::uint8_t kUpperHalfBlock = 0xDF;
 constexpr std::uint8_t kLineAcross = 0xC4;
 constexpr std::uint8_t kMarker = 0x10;
+constexpr int kFrameStyle = 5;  // the frame of style 0 (blank) and the shadow
+constexpr int kMargin = 5;      // blank columns between the frame and the items, on each side
+constexpr int kMaxItems = 30;
 
-enum class Labels { None, Digits, FunctionKeys, Letters, FirstCapital };
+enum class Labels { None, Digits, FunctionKeys, Letters };
 
-Labels LabelsFor(int style, int count) {
-  switch (style) {
-    case 1:
-      if (count <= 9) return Labels::Digits;
-      if (count == 10) return Labels::FunctionKeys;
-      return count <= 26 ? Labels::Letters : Labels::None;
-    case 2:
-      return count <= 26 ? Labels::Letters : Labels::None;
-    case 3:
-      return count <= 10 ? Labels::FunctionKeys : Labels::None;
-    case 4:
-      return Labels::FirstCapital;
+Labels LabelsFor(int count) {
+  if (count <= 9) return Labels::Digits;
+  if (count == 10) return Labels::FunctionKeys;
+  return count <= 26 ? Labels::Letters : Labels::None;
+}
+
+int LabelWidth(Labels labels) {
+  switch (labels) {
+    case Labels::Digits:
+    case Labels::Letters:
+      return 2;
+    case Labels::FunctionKeys:
+      return 4;
     default:
-      return Labels::None;
+      return 0;
   }
 }
 
@@ -47,99 +52,152 @@ std::string LabelText(Labels labels, int index) {
   }
 }
 
-// Where everything of one menu lands on the screen.
-struct MenuLayout {
-  int count, columns, widest, left, top, right, bottom, itemsTop;
-  Labels labels;
+// One menu on the screen: where everything of it lands, the highlight, and what each key does to it.
+class ShownMenu {
+ public:
+  ShownMenu(Toolkit& tk, const MenuDefinition& d) : tk_(tk), d_(d) {
+    count_ = std::clamp<int>(d.ItemCount, 0, kMaxItems);
+    labels_ = LabelsFor(count_);
+    int widestText = 0;
+    for (int i = 0; i < count_; ++i)
+      widestText = std::max(widestText, static_cast<int>(d.Items[static_cast<std::size_t>(i)].size()));
+    widest_ = widestText + LabelWidth(labels_);
+    const int width = 2 * kMargin + widest_ + 2;
+    const int height =
+        count_ + 6;  // the line of blocks, the title, the line across, a blank row, items, a blank row
+    left_ = (kColumns - width) / 2;
+    top_ = std::max(1, (kRows - height) / 2 + 1);
+    right_ = left_ + width;
+    bottom_ = top_ + height - 1;
+  }
 
-  int ItemRow(int index) const { return itemsTop + index / columns; }
+  int Count() const { return count_; }
+  int Current() const { return current_; }
+
+  // Opens the window and draws everything, item `first` (0-based) highlighted.
+  void Open(int first) {
+    current_ = first;
+    tk_.OpenWindow(left_, top_, right_, bottom_, d_.NormalFore, d_.NormalBack, kFrameStyle);
+    tk_.FillArea(left_, top_, right_, top_, d_.BorderFore, d_.NormalBack, kUpperHalfBlock);
+    const std::string title = d_.Title.substr(0, 40);
+    tk_.WriteAtPos(left_ + (right_ - left_ + 1 - static_cast<int>(title.size())) / 2, top_ + 1,
+                   d_.HighlightFore, d_.NormalBack, title);
+    tk_.FillArea(left_, top_ + 2, right_, top_ + 2, d_.BorderFore, d_.NormalBack, kLineAcross);
+    for (int i = 0; i < count_; ++i) DrawItem(i, i == current_);
+  }
+  void Close() { tk_.CloseWindow(); }
+
+  // What the event does; how the menu ends, if it does.
+  std::optional<MenuEnd> Act(const InputEvent& in) {
+    switch (in.type) {
+      case InputEvent::Type::Mouse:
+        return Point(in.column, in.row, in.button);
+      case InputEvent::Type::Extended:
+        return NamedKey(in.scan);
+      case InputEvent::Type::Char:
+        return CharacterKey(in.code);
+      default:
+        return std::nullopt;
+    }
+  }
+
+ private:
+  int ItemRow(int index) const { return top_ + 4 + index; }
+  // Items start behind the frame, the margin and the marker's column.
+  int ItemColumn() const { return left_ + kMargin + 2; }
+
+  void DrawItem(int index, bool highlighted) {
+    std::string text = LabelText(labels_, index) + d_.Items[static_cast<std::size_t>(index)];
+    text.resize(static_cast<std::size_t>(widest_), ' ');
+    const int column = ItemColumn(), row = ItemRow(index);
+    tk_.TheScreen().Put(column - 1, row, highlighted ? kMarker : ' ', Attr(d_.BorderFore, d_.NormalBack));
+    if (highlighted)
+      tk_.WriteAtPos(column, row, d_.HighlightFore, d_.HighlightBack, text);
+    else
+      tk_.WriteAtPos(column, row, d_.NormalFore, d_.NormalBack, text);
+  }
+
+  void MoveTo(int index) {
+    if (index == current_) return;
+    DrawItem(current_, false);
+    current_ = index;
+    DrawItem(current_, true);
+  }
+
+  // The item under a screen position (the marker's column counts), or -1.
+  int ItemAt(int column, int row) const {
+    const int index = row - ItemRow(0);
+    const bool across = column >= ItemColumn() - 1 && column < ItemColumn() + widest_;
+    return index >= 0 && index < count_ && across ? index : -1;
+  }
+
+  // Pointing highlights the item under the pointer; the left button on an item picks it, the right button
+  // anywhere is Esc.
+  std::optional<MenuEnd> Point(int column, int row, MouseButton button) {
+    const int under = ItemAt(column, row);
+    if (under >= 0) MoveTo(under);
+    if (button == MouseButton::Left && under >= 0) return MenuEnd::Picked;
+    if (button == MouseButton::Right) return MenuEnd::Escaped;
+    return std::nullopt;
+  }
+
+  std::optional<MenuEnd> NamedKey(std::uint8_t scanCode) {
+    switch (scanCode) {
+      case scan::kDown:
+      case scan::kRight:
+        MoveTo((current_ + 1) % count_);
+        return std::nullopt;
+      case scan::kUp:
+      case scan::kLeft:
+        MoveTo((current_ + count_ - 1) % count_);
+        return std::nullopt;
+      case scan::kHome:
+        MoveTo(0);
+        return std::nullopt;
+      case scan::kEnd:
+        MoveTo(count_ - 1);
+        return std::nullopt;
+      default:
+        if (labels_ != Labels::FunctionKeys || scanCode < scan::kF1 || scanCode >= scan::kF1 + count_)
+          return std::nullopt;
+        MoveTo(scanCode - scan::kF1);
+        return MenuEnd::Picked;
+    }
+  }
+
+  std::optional<MenuEnd> CharacterKey(std::uint8_t code) {
+    if (d_.ExitKey != 0 && code == d_.ExitKey) return MenuEnd::ExitKey;
+    switch (code) {
+      case key::kEnter:
+        return MenuEnd::Picked;
+      case key::kEsc:
+        return MenuEnd::Escaped;
+      case key::kSpace:
+        MoveTo((current_ + 1) % count_);
+        return std::nullopt;
+      default:
+        if (const int hot = HotKeyItem(code); hot >= 0) {
+          MoveTo(hot);
+          return MenuEnd::Picked;
+        }
+        return std::nullopt;
+    }
+  }
+
+  // The item whose hot key is this character (a digit, or a letter in either case), or -1.
+  int HotKeyItem(std::uint8_t code) const {
+    const int upper = std::toupper(code);
+    if (labels_ == Labels::Digits) return code >= '1' && code < '1' + count_ ? code - '1' : -1;
+    if (labels_ == Labels::Letters) return upper >= 'A' && upper < 'A' + count_ ? upper - 'A' : -1;
+    return -1;
+  }
+
+  Toolkit& tk_;
+  const MenuDefinition& d_;
+  int count_, widest_, left_, top_, right_, bottom_;
+  Labels labels_;
+  int current_ = 0;
 };
-
-MenuLayout Layout(const MenuDefinition& d) {
-  MenuLayout m{};
-  m.count = std::clamp<int>(d.ItemCount, 0, 30);
-  m.columns = std::max<int>(d.Columns, 1);
-  m.labels = LabelsFor(d.HotKeyStyle, m.count);
-  const int labelWidth = m.labels == Labels::FunctionKeys                              ? 4
-                         : (m.labels == Labels::Digits || m.labels == Labels::Letters) ? 2
-                                                                                       : 0;
-  int widestText = 0;
-  for (int i = 0; i < m.count; ++i)
-    widestText = std::max(widestText, static_cast<int>(d.Items[static_cast<std::size_t>(i)].size()));
-  m.widest = widestText + labelWidth;
-  const int width = 2 * d.Margin + m.columns * (m.widest + 1) + 1;
-  const int headings = d.Subtitle.empty() ? 1 : 2;
-  const int itemRows = (m.count + m.columns - 1) / m.columns;
-  const int height = itemRows + headings + 5;
-  m.left = d.Left != 0 ? d.Left : (kColumns - width) / 2;
-  m.top = d.Top != 0 ? d.Top : std::max(1, (kRows - height) / 2 + 1);
-  m.right = m.left + width;
-  m.bottom = m.top + height - 1;
-  m.itemsTop = m.top + headings + 3;
-  return m;
-}
-
-// Items start behind the frame, the margin and the marker's column.
-int ItemColumn(const MenuDefinition& d, const MenuLayout& m, int index) {
-  return m.left + d.Margin + 2 + (index % m.columns) * (m.widest + 1);
-}
-
-void DrawItem(Toolkit& tk, const MenuDefinition& d, const MenuLayout& m, int index, bool highlighted) {
-  std::string text = LabelText(m.labels, index) + d.Items[static_cast<std::size_t>(index)];
-  text.resize(static_cast<std::size_t>(m.widest), ' ');
-  const int column = ItemColumn(d, m, index), row = m.ItemRow(index);
-  tk.TheScreen().Put(column - 1, row, highlighted ? kMarker : ' ', Attr(d.BorderFore, d.NormalBack));
-  if (highlighted)
-    tk.WriteAtPos(column, row, d.HighlightFore, d.HighlightBack, text);
-  else
-    tk.WriteAtPos(column, row, d.NormalFore, d.NormalBack, text);
-}
-
-void DrawHeadings(Toolkit& tk, const MenuDefinition& d, const MenuLayout& m) {
-  const int width = m.right - m.left + 1;
-  if (d.FrameStyle == 5)
-    tk.FillArea(m.left, m.top, m.right, m.top, d.BorderFore, d.NormalBack, kUpperHalfBlock);
-  auto centred = [&](int row, const std::string& text) {
-    const std::string shown = text.substr(0, 40);
-    tk.WriteAtPos(m.left + (width - static_cast<int>(shown.size())) / 2, row, d.HighlightFore, d.NormalBack,
-                  shown);
-  };
-  centred(m.top + 1, d.Title);
-  if (!d.Subtitle.empty()) centred(m.top + 2, d.Subtitle);
-  const int lineRow = m.itemsTop - 2;
-  tk.FillArea(m.left + (d.FrameStyle == 5 ? 0 : 1), lineRow, m.right - (d.FrameStyle == 5 ? 0 : 1), lineRow,
-              d.BorderFore, d.NormalBack, kLineAcross);
-}
-
-// The item under a screen position, or -1.
-int ItemAt(const MenuDefinition& d, const MenuLayout& m, int column, int row) {
-  for (int i = 0; i < m.count; ++i) {
-    const int c = ItemColumn(d, m, i);
-    if (row == m.ItemRow(i) && column >= c - 1 && column < c + m.widest) return i;
-  }
-  return -1;
-}
-
-// The item whose hot key is this character code, or -1.
-int HotKeyItem(const MenuDefinition& d, const MenuLayout& m, std::uint8_t code) {
-  const int upper = std::toupper(code);
-  switch (m.labels) {
-    case Labels::Digits:
-      return code >= '1' && code < '1' + m.count ? code - '1' : -1;
-    case Labels::Letters:
-      return upper >= 'A' && upper < 'A' + m.count ? upper - 'A' : -1;
-    case Labels::FirstCapital:
-      for (int i = 0; i < m.count; ++i) {
-        const std::string& item = d.Items[static_cast<std::size_t>(i)];
-        auto capital = std::find_if(item.begin(), item.end(),
-                                    [](char ch) { return std::isupper(static_cast<unsigned char>(ch)); });
-        if (capital != item.end() && *capital == upper) return i;
-      }
-      return -1;
-    default:
-      return -1;
-  }
-}
 
 }  // namespace
 
@@ -152,84 +210,14 @@ void InitMenuDefinition(const Toolkit& tk, MenuDefinition& definition) {
   }
 }
 
-void ShowMenu(Toolkit& tk, const MenuDefinition& definition, std::uint8_t windowFlag, std::int16_t& pick,
-              std::int16_t& exitResult) {
-  const MenuDefinition& d = definition;
-  const MenuLayout m = Layout(d);
-  if (m.count == 0) return;
-  if (windowFlag != 0)
-    tk.OpenWindow(m.left, m.top, m.right, m.bottom, d.NormalFore, d.NormalBack, d.FrameStyle);
-  else
-    tk.DrawBox(m.left, m.top, m.right, m.bottom, d.NormalFore, d.NormalBack, d.FrameStyle);
-  DrawHeadings(tk, d, m);
-  int current = pick >= 1 && pick <= m.count ? pick - 1 : 0;
-  for (int i = 0; i < m.count; ++i) DrawItem(tk, d, m, i, i == current);
-
-  auto moveTo = [&](int index) {
-    if (index == current) return;
-    DrawItem(tk, d, m, current, false);
-    current = index;
-    DrawItem(tk, d, m, current, true);
-  };
-
-  int result = -1;
-  while (result < 0) {
-    const InputEvent in = tk.ReadEvent(kKeysAndMouse);
-    if (in.type == InputEvent::Type::Mouse) {
-      const int under = ItemAt(d, m, in.column, in.row);
-      if (under >= 0) moveTo(under);
-      if (in.button == MouseButton::Left && under >= 0) result = 0;
-      if (in.button == MouseButton::Right && d.AllowEscape) result = 1;
-      continue;
-    }
-    if (in.type == InputEvent::Type::Extended) {
-      switch (in.scan) {
-        case scan::kDown:
-        case scan::kRight:
-          moveTo((current + 1) % m.count);
-          break;
-        case scan::kUp:
-        case scan::kLeft:
-          moveTo((current + m.count - 1) % m.count);
-          break;
-        case scan::kHome:
-          moveTo(0);
-          break;
-        case scan::kEnd:
-          moveTo(m.count - 1);
-          break;
-        default:
-          if (m.labels == Labels::FunctionKeys && in.scan >= scan::kF1 && in.scan < scan::kF1 + m.count) {
-            moveTo(in.scan - scan::kF1);
-            result = 0;
-          }
-      }
-      continue;
-    }
-    if (d.ExitKey != 0 && in.code == d.ExitKey) {
-      result = 2;
-      continue;
-    }
-    switch (in.code) {
-      case key::kEnter:
-        result = 0;
-        break;
-      case key::kEsc:
-        if (d.AllowEscape) result = 1;
-        break;
-      case key::kSpace:
-        moveTo((current + 1) % m.count);
-        break;
-      default:
-        if (const int hot = HotKeyItem(d, m, in.code); hot >= 0) {
-          moveTo(hot);
-          result = 0;
-        }
-    }
-  }
-  if (windowFlag != 0) tk.CloseWindow();
-  pick = static_cast<std::int16_t>(current + 1);
-  exitResult = static_cast<std::int16_t>(result);
+MenuResult ShowMenu(Toolkit& tk, const MenuDefinition& definition, int pick) {
+  ShownMenu menu(tk, definition);
+  if (menu.Count() == 0) return {pick, MenuEnd::Picked};
+  menu.Open(pick >= 1 && pick <= menu.Count() ? pick - 1 : 0);
+  std::optional<MenuEnd> end;
+  while (!end) end = menu.Act(tk.ReadEvent(kKeysAndMouse));
+  menu.Close();
+  return {menu.Current() + 1, *end};
 }
 
 }  // namespace ui

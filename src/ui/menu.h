@@ -9,38 +9,40 @@ namespace ui {
 
 class Toolkit;
 
+// A menu: its title and items, and its colours. Every menu is centred on the screen in a window of frame
+// style 5 with its shadow, one item a line behind a margin of five blanks; its hot keys follow the number of
+// items (digits 1 to 9 up to nine items, F1 to F10 for ten, letters A to Z up to 26, none beyond).
 struct MenuDefinition {
   std::string Title;                  // at most 40 characters
-  std::string Subtitle;               // at most 40 characters
   std::array<std::string, 30> Items;  // items 1 to 30 are Items[0] to Items[29]
   std::int16_t ItemCount = 0;
-  std::uint8_t Columns = 1;
-  std::uint8_t HotKeyStyle = 1;  // 0 none, 1 digits, 2 letters, 3 function keys, 4 each item's first capital
-  std::uint8_t Left = 0;         // 0 centres across the screen
-  std::uint8_t Top = 0;          // 0 centres down the screen
-  std::uint8_t FrameStyle = 5;
-  std::uint8_t HighlightFore = 15;
-  std::uint8_t HighlightBack = 4;
-  std::uint8_t NormalFore = 7;
-  std::uint8_t NormalBack = 1;
-  std::uint8_t BorderFore = 12;
-  std::uint8_t Margin = 5;
-  bool AllowEscape = true;
-  // A character key that also ends the menu, with exit result 2 and the highlighted item as the pick; 0 for
-  // none (the default).
+  std::uint8_t HighlightFore = 15;  // the highlighted item and the title
+  std::uint8_t HighlightBack = 4;   // the highlighted item (0 on a monochrome display)
+  std::uint8_t NormalFore = 7;      // the other items
+  std::uint8_t NormalBack = 1;      // the whole window (0 on a monochrome display)
+  std::uint8_t BorderFore = 12;     // the frame lines and the marker (15 on a monochrome display)
+  // A character key that also ends the menu (MenuEnd::ExitKey), the highlighted item as the pick; 0 for none.
   std::uint8_t ExitKey = 0;
 };
 
-// The window flag the program passes to every ShowMenu: each menu in a window of its own.
-inline constexpr std::uint8_t kMenuInWindow = 1;
-
-// Sets every field to its default; colours follow the kind of display (monochrome or colour).
+// Sets every field to its default; the colours follow the kind of display (monochrome or colour).
 void InitMenuDefinition(const Toolkit& tk, MenuDefinition& definition);
 
-// Shows the menu (in a window of its own when windowFlag is not 0) until a pick; pick is the item highlighted
-// first and on return the item picked (1 to ItemCount); exitResult is 0 after Enter, a hot key or the left
-// button, 1 after Esc or the right button and 2 after the definition's ExitKey.
-void ShowMenu(Toolkit& tk, const MenuDefinition& definition, std::uint8_t windowFlag, std::int16_t& pick,
-              std::int16_t& exitResult);
+// How a menu was left.
+enum class MenuEnd : std::uint8_t {
+  Picked,   // Enter, a hot key or the left button
+  Escaped,  // Esc or the right button: the highlighted item is the pick all the same
+  ExitKey,  // the definition's ExitKey
+};
+
+struct MenuResult {
+  int pick;  // 1 to ItemCount
+  MenuEnd end;
+};
+
+// Shows the menu in a window of its own, highlighting item pick first (item 1 when pick is out of range),
+// until the user picks; the window is gone again on return. A menu without items returns at once with the
+// pick as given.
+MenuResult ShowMenu(Toolkit& tk, const MenuDefinition& definition, int pick);
 
 }  // namespace ui

@@ -15,6 +15,37 @@
 
 namespace ui {
 
+// The program's pictures give their geometry as these, named once (shared/screens.h); the toolkit's routines
+// take them as they take their separate arguments.
+
+// A foreground and a background, PC colours 0 to 15.
+struct ColorPair {
+  int foreground;
+  int background;
+};
+// A rectangle (edges included) filled with one character in one colour pair, as FillArea takes it.
+struct Fill {
+  int left, top, right, bottom;
+  ColorPair colors;
+  std::uint8_t character;
+};
+// A window as OpenWindow takes it.
+struct Window {
+  int left, top, right, bottom;
+  ColorPair colors;
+  int frameStyle;
+};
+// Where WriteAtPos puts a text, and in which colours.
+struct PlacedText {
+  int column, row;
+  ColorPair colors;
+};
+// The row on which WriteCentered centres a text, and its colours.
+struct CenteredText {
+  int row;
+  ColorPair colors;
+};
+
 class Toolkit {
  public:
   // A blank screen, no windows, empty slots, light grey on black for the console.
@@ -39,11 +70,23 @@ class Toolkit {
   void WriteCentered(int row, int foreground, int background, std::string_view text);
   // Writes the text's first 80 characters on the row from the column on.
   void WriteAtPos(int column, int row, int foreground, int background, std::string_view text);
+  void FillArea(const Fill& f) {
+    FillArea(f.left, f.top, f.right, f.bottom, f.colors.foreground, f.colors.background, f.character);
+  }
+  void WriteCentered(const CenteredText& at, std::string_view text) {
+    WriteCentered(at.row, at.colors.foreground, at.colors.background, text);
+  }
+  void WriteAtPos(const PlacedText& at, std::string_view text) {
+    WriteAtPos(at.column, at.row, at.colors.foreground, at.colors.background, text);
+  }
 
   // Windows and slots (windows.cpp).
   // Pushes a copy of the rectangle (and of the shadow's cells for styles 5 to 9) with the cursor, then draws
   // the frame and clears the inside. Beyond ten windows the call does nothing.
   void OpenWindow(int left, int top, int right, int bottom, int foreground, int background, int frameStyle);
+  void OpenWindow(const Window& w) {
+    OpenWindow(w.left, w.top, w.right, w.bottom, w.colors.foreground, w.colors.background, w.frameStyle);
+  }
   // Pops the most recent window: its saved cells and the cursor go back. Does nothing with no window open.
   void CloseWindow();
   int OpenWindowCount() const { return openWindows_; }
@@ -60,6 +103,7 @@ class Toolkit {
   void PlaceCursor(int column, int row);
   // Foreground 0 to 15, background 0 to 7.
   void SetTextColors(int foreground, int background);
+  void SetTextColors(ColorPair colors) { SetTextColors(colors.foreground, colors.background); }
   // Writes byte by byte: LF down, CR to column 1, BS left (not past column 1, no erase), BEL beeps; every
   // other byte is shown as its glyph. Wraps after column 80 and scrolls the screen up from row 25.
   void WriteAtCursor(std::string_view text);

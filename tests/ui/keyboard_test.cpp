@@ -94,10 +94,9 @@ ui::MenuDefinition LetterMenu(const ui::Toolkit& tk, int count) {
 TEST_F(KeyboardTest, AKeyWithoutACharacterReachesNoLaterRead) {
   Press(keys, "{PgDn}{Enter}");
   EXPECT_EQ(EventText(tk.WaitForKey()), "x81");
-  std::int16_t pick = 1, exitResult = -1;
-  ui::ShowMenu(tk, LetterMenu(tk, 20), 1, pick, exitResult);  // a menu with an item Q
-  EXPECT_EQ(pick, 1);
-  EXPECT_EQ(exitResult, 0);
+  const ui::MenuResult result = ui::ShowMenu(tk, LetterMenu(tk, 20), 1);  // a menu with an item Q
+  EXPECT_EQ(result.pick, 1);
+  EXPECT_EQ(result.end, ui::MenuEnd::Picked);
 
   Press(keys, "{End}{Enter}");
   EXPECT_EQ(EventText(tk.WaitForKey()), "x79");
@@ -141,8 +140,7 @@ TEST_F(KeyboardTest, CtrlBreakEndsTheProgramAtAnyKeyReadOrConsoleWrite) {
       {"menu",
        [this] {
          ui::MenuDefinition menu = LetterMenu(tk, 5);
-         std::int16_t pick = 1, exitResult = 0;
-         for (;;) ui::ShowMenu(tk, menu, 1, pick, exitResult);
+         for (;;) ui::ShowMenu(tk, menu, 1);
        }},
       {"field",
        [this] {

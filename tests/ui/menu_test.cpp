@@ -110,52 +110,39 @@ void ExpectPicture(const ui::Screen& s, const Picture& p, int highlighted, Colou
 
 class MenuTest : public checks::ToolkitTest {
  protected:
-  // Shows the menu over a patterned screen; checks the window is gone and the screen as before on return.
-  void Show(const ui::MenuDefinition& menu, std::int16_t& pick, std::int16_t& exitResult) {
+  // Shows the menu over a patterned screen, item `pick` highlighted first; checks the window is gone and the
+  // screen as before on return.
+  ui::MenuResult Show(const ui::MenuDefinition& menu, int pick) {
     FillPattern(tk.TheScreen());
     const ui::Screen before = tk.TheScreen();
-    ui::ShowMenu(tk, menu, 1, pick, exitResult);
+    const ui::MenuResult result = ui::ShowMenu(tk, menu, pick);
     EXPECT_TRUE(SameScreen(tk.TheScreen(), before)) << "the menu's window is still on the screen";
     EXPECT_EQ(tk.OpenWindowCount(), 0);
+    return result;
   }
 };
+
+using End = ui::MenuEnd;
 
 TEST_F(MenuTest, TheProgramsThreeMenusStandWhereTheScreenTablesPutThem) {
   for (const Picture* p : {&kMainMenu, &kComposer, &kColourChooser}) {
     keys.shown.clear();
     Press(keys, "{Enter}");
-    std::int16_t pick = 1, exitResult = -1;
-    Show(Menu(tk, p->title, p->items), pick, exitResult);
+    const ui::MenuResult result = Show(Menu(tk, p->title, p->items), 1);
     ASSERT_EQ(keys.shown.size(), 1u);
     ExpectPicture(keys.shown.back(), *p, 0, kColour);
-    EXPECT_EQ(pick, 1);
-    EXPECT_EQ(exitResult, 0);
+    EXPECT_EQ(result.pick, 1);
+    EXPECT_EQ(result.end, End::Picked);
   }
 }
 
 TEST_F(MenuTest, OpensOnThePickGivenAndRedrawsTheHighlightWhenItMoves) {
   Press(keys, "{Down}{Enter}");
-  std::int16_t pick = 3, exitResult = -1;
-  Show(Menu(tk, kMainMenu.title, kMainMenu.items), pick, exitResult);
+  const ui::MenuResult result = Show(Menu(tk, kMainMenu.title, kMainMenu.items), 3);
   ASSERT_EQ(keys.shown.size(), 2u);
   ExpectPicture(keys.shown[0], kMainMenu, 2, kColour);
   ExpectPicture(keys.shown[1], kMainMenu, 3, kColour);
-  EXPECT_EQ(pick, 4);
-}
-
-TEST_F(MenuTest, AWindowAtTheLeftEdgeHasNoShadow) {
-  ui::MenuDefinition menu = Menu(tk, "Left", Numbered(3));
-  menu.Left = 1;
-  menu.Top = 2;
-  Press(keys, "{Enter}");
-  std::int16_t pick = 1, exitResult = -1;
-  Show(menu, pick, exitResult);
-  // Columns 1 to 21, rows 2 to 10; the row below keeps what the screen had (the screen as it is now).
-  const ui::Screen& s = keys.shown.back();
-  EXPECT_TRUE(AreaIs(s, 1, 2, 21, 2, 0xDF, 12, 1));
-  EXPECT_TRUE(AreaIs(s, 1, 10, 21, 10, ' ', 7, 1));
-  for (int column = 1; column <= 22; ++column)
-    EXPECT_EQ(s.At(column, 11), tk.TheScreen().At(column, 11)) << "column " << column;
+  EXPECT_EQ(result.pick, 4);
 }
 
 struct LabelCase {
@@ -176,8 +163,7 @@ TEST_F(MenuTest, LabelsAreDigitsFunctionKeysOrLettersByTheItemCount) {
     SCOPED_TRACE(c.count);
     keys.shown.clear();
     Press(keys, "{Esc}");
-    std::int16_t pick = static_cast<std::int16_t>(c.laterItem), exitResult = -1;
-    Show(Menu(tk, "Labels", Numbered(c.count)), pick, exitResult);
+    Show(Menu(tk, "Labels", Numbered(c.count)), c.laterItem);
     const ui::Screen& s = keys.shown.back();
     EXPECT_TRUE(TextAt(s, c.itemColumn, c.itemRow, c.first, 7, 1));
     EXPECT_TRUE(TextAt(s, c.itemColumn, c.laterRow, c.later, 15, 4));
@@ -189,55 +175,55 @@ struct KeyCase {
   int count;
   int start;
   const char* script;
-  int pick, exitResult;
-  bool allowEscape = true;
+  int pick;
+  ui::MenuEnd end;
 };
 
 // The main menu's geometry for the mouse: items on rows 12 to 16, marker column 24, text columns 25 to 56.
 const KeyCase kKeyCases[] = {
-    {"Enter picks the highlighted item", 5, 3, "{Enter}", 3, 0},
-    {"Down", 5, 1, "{Down}{Enter}", 2, 0},
-    {"Right", 5, 1, "{Right}{Enter}", 2, 0},
-    {"Space", 5, 1, " {Enter}", 2, 0},
-    {"Down wraps to the first", 5, 5, "{Down}{Enter}", 1, 0},
-    {"Right wraps to the first", 5, 5, "{Right}{Enter}", 1, 0},
-    {"Space wraps to the first", 5, 5, " {Enter}", 1, 0},
-    {"Up", 5, 3, "{Up}{Enter}", 2, 0},
-    {"Left", 5, 3, "{Left}{Enter}", 2, 0},
-    {"Up wraps to the last", 5, 1, "{Up}{Enter}", 5, 0},
-    {"Left wraps to the last", 5, 1, "{Left}{Enter}", 5, 0},
-    {"Home", 5, 4, "{Home}{Enter}", 1, 0},
-    {"End", 5, 2, "{End}{Enter}", 5, 0},
-    {"a digit picks at once", 5, 1, "4", 4, 0},
-    {"the last digit", 5, 1, "5", 5, 0},
-    {"digits past the count, 0 and letters do nothing", 5, 2, "609aA{Enter}", 2, 0},
+    {"Enter picks the highlighted item", 5, 3, "{Enter}", 3, End::Picked},
+    {"Down", 5, 1, "{Down}{Enter}", 2, End::Picked},
+    {"Right", 5, 1, "{Right}{Enter}", 2, End::Picked},
+    {"Space", 5, 1, " {Enter}", 2, End::Picked},
+    {"Down wraps to the first", 5, 5, "{Down}{Enter}", 1, End::Picked},
+    {"Right wraps to the first", 5, 5, "{Right}{Enter}", 1, End::Picked},
+    {"Space wraps to the first", 5, 5, " {Enter}", 1, End::Picked},
+    {"Up", 5, 3, "{Up}{Enter}", 2, End::Picked},
+    {"Left", 5, 3, "{Left}{Enter}", 2, End::Picked},
+    {"Up wraps to the last", 5, 1, "{Up}{Enter}", 5, End::Picked},
+    {"Left wraps to the last", 5, 1, "{Left}{Enter}", 5, End::Picked},
+    {"Home", 5, 4, "{Home}{Enter}", 1, End::Picked},
+    {"End", 5, 2, "{End}{Enter}", 5, End::Picked},
+    {"a digit picks at once", 5, 1, "4", 4, End::Picked},
+    {"the last digit", 5, 1, "5", 5, End::Picked},
+    {"digits past the count, 0 and letters do nothing", 5, 2, "609aA{Enter}", 2, End::Picked},
     {"other keys do nothing", 5, 2, "{PgDn}{PgUp}{Ins}{Del}{F1}{F5}{AltD}{Tab}{BS}x{#127}{#225}{Enter}", 2,
-     0},
-    {"Esc picks the highlighted item with exit result 1", 5, 1, "{Down}{Down}{Esc}", 3, 1},
-    {"Esc at once", 5, 5, "{Esc}", 5, 1},
-    {"Esc is ignored when not allowed", 5, 2, "{Esc}{Enter}", 2, 0, false},
-    {"a letter picks at once", 14, 1, "c", 3, 0},
-    {"a capital letter picks at once", 14, 1, "C", 3, 0},
-    {"the last letter", 14, 1, "n", 14, 0},
-    {"the last capital", 14, 1, "N", 14, 0},
-    {"letters past the count and digits do nothing", 14, 2, "oOzZ[`13{Enter}", 2, 0},
-    {"F-keys do nothing with letters", 14, 2, "{F1}{F3}{Enter}", 2, 0},
-    {"Home and End with letters", 14, 7, "{End}{Up}{Enter}", 13, 0},
-    {"F10 picks with ten items", 10, 1, "{F10}", 10, 0},
-    {"F3 picks with ten items", 10, 1, "{F3}", 3, 0},
-    {"digits and letters do nothing with ten items", 10, 2, "13ab{Enter}", 2, 0},
-    {"F-keys do nothing with digits", 5, 2, "{F1}{F2}{Enter}", 2, 0},
-    {"z picks the 26th", 26, 1, "z", 26, 0},
-    {"no hot keys above 26 items", 27, 2, "aA1{F1}{Enter}", 2, 0},
-    {"Up wraps to item 27", 27, 1, "{Up}{Enter}", 27, 0},
-    {"pointing highlights", 5, 1, "{M30,14}{Enter}", 3, 0},
-    {"pointing at the marker column highlights", 5, 1, "{M24,13}{Enter}", 2, 0},
-    {"pointing elsewhere does nothing", 5, 2, "{M23,14}{M57,14}{M30,11}{M30,17}{M5,5}{Enter}", 2, 0},
-    {"the left button picks the item under it", 5, 1, "{L40,15}", 4, 0},
-    {"the left button away from the items does nothing", 5, 2, "{L20,14}{L30,10}{L61,12}{Enter}", 2, 0},
-    {"the right button is Esc on the item under it", 5, 1, "{R30,16}", 5, 1},
-    {"the right button away from the items is Esc", 5, 2, "{R5,5}", 2, 1},
-    {"the right button is ignored when Esc is not allowed", 5, 2, "{R5,5}{Enter}", 2, 0, false},
+     End::Picked},
+    {"Esc picks the highlighted item with exit result 1", 5, 1, "{Down}{Down}{Esc}", 3, End::Escaped},
+    {"Esc at once", 5, 5, "{Esc}", 5, End::Escaped},
+    {"a letter picks at once", 14, 1, "c", 3, End::Picked},
+    {"a capital letter picks at once", 14, 1, "C", 3, End::Picked},
+    {"the last letter", 14, 1, "n", 14, End::Picked},
+    {"the last capital", 14, 1, "N", 14, End::Picked},
+    {"letters past the count and digits do nothing", 14, 2, "oOzZ[`13{Enter}", 2, End::Picked},
+    {"F-keys do nothing with letters", 14, 2, "{F1}{F3}{Enter}", 2, End::Picked},
+    {"Home and End with letters", 14, 7, "{End}{Up}{Enter}", 13, End::Picked},
+    {"F10 picks with ten items", 10, 1, "{F10}", 10, End::Picked},
+    {"F3 picks with ten items", 10, 1, "{F3}", 3, End::Picked},
+    {"digits and letters do nothing with ten items", 10, 2, "13ab{Enter}", 2, End::Picked},
+    {"F-keys do nothing with digits", 5, 2, "{F1}{F2}{Enter}", 2, End::Picked},
+    {"z picks the 26th", 26, 1, "z", 26, End::Picked},
+    {"no hot keys above 26 items", 27, 2, "aA1{F1}{Enter}", 2, End::Picked},
+    {"Up wraps to item 27", 27, 1, "{Up}{Enter}", 27, End::Picked},
+    {"pointing highlights", 5, 1, "{M30,14}{Enter}", 3, End::Picked},
+    {"pointing at the marker column highlights", 5, 1, "{M24,13}{Enter}", 2, End::Picked},
+    {"pointing elsewhere does nothing", 5, 2, "{M23,14}{M57,14}{M30,11}{M30,17}{M5,5}{Enter}", 2,
+     End::Picked},
+    {"the left button picks the item under it", 5, 1, "{L40,15}", 4, End::Picked},
+    {"the left button away from the items does nothing", 5, 2, "{L20,14}{L30,10}{L61,12}{Enter}", 2,
+     End::Picked},
+    {"the right button is Esc on the item under it", 5, 1, "{R30,16}", 5, End::Escaped},
+    {"the right button away from the items is Esc", 5, 2, "{R5,5}", 2, End::Escaped},
 };
 
 TEST_F(MenuTest, Keys) {
@@ -246,75 +232,60 @@ TEST_F(MenuTest, Keys) {
     ui::MenuDefinition menu = c.count == 5    ? Menu(tk, kMainMenu.title, kMainItems)
                               : c.count == 14 ? Menu(tk, kComposer.title, kComposerItems)
                                               : Menu(tk, "Numbered", Numbered(c.count));
-    menu.AllowEscape = c.allowEscape;
     Press(keys, c.script);
-    std::int16_t pick = static_cast<std::int16_t>(c.start), exitResult = -1;
+    ui::MenuResult result{};
     try {
-      Show(menu, pick, exitResult);
+      result = Show(menu, c.start);
     } catch (const ui::OutOfInput&) {
       ADD_FAILURE() << "the menu did not end on its last key";
-      keys.DiscardInput();
+      FreshToolkit();
       continue;
     }
-    EXPECT_EQ(pick, c.pick);
-    EXPECT_EQ(exitResult, c.exitResult);
+    EXPECT_EQ(result.pick, c.pick);
+    EXPECT_EQ(result.end, c.end);
     EXPECT_EQ(keys.PendingEvents(), 0u) << "the menu ended before its last key";
     FreshToolkit();
   }
 }
 
-// A paste is no key for a menu; the exit key, where the caller gives one, ends it with exit result 2.
+// A paste is no key for a menu; the exit key, where the caller gives one, ends it.
 TEST_F(MenuTest, APasteIsNoKeyAndTheExitKeyEndsTheMenu) {
   ui::MenuDefinition menu = Menu(tk, kMainMenu.title, kMainItems);
   keys.Paste("3");
   Press(keys, "{Down}{BS}{Enter}");
-  std::int16_t pick = 1, exitResult = -1;
-  Show(menu, pick, exitResult);
-  EXPECT_EQ(pick, 2);
-  EXPECT_EQ(exitResult, 0) << "Backspace does nothing without an exit key";
+  ui::MenuResult result = Show(menu, 1);
+  EXPECT_EQ(result.pick, 2);
+  EXPECT_EQ(result.end, End::Picked) << "Backspace does nothing without an exit key";
 
   menu.ExitKey = ui::key::kBackspace;
   Press(keys, "{Down}{BS}");
-  Show(menu, pick, exitResult);
-  EXPECT_EQ(pick, 3);
-  EXPECT_EQ(exitResult, 2);
+  result = Show(menu, result.pick);
+  EXPECT_EQ(result.pick, 3);
+  EXPECT_EQ(result.end, End::ExitKey);
   EXPECT_EQ(keys.PendingEvents(), 0u);
 }
 
 TEST_F(MenuTest, PointingMovesTheHighlightOnTheScreen) {
   Press(keys, "{M40,16}{Enter}");
-  std::int16_t pick = 1, exitResult = -1;
-  Show(Menu(tk, kMainMenu.title, kMainItems), pick, exitResult);
+  Show(Menu(tk, kMainMenu.title, kMainItems), 1);
   ASSERT_FALSE(keys.shown.empty());
   ExpectPicture(keys.shown.back(), kMainMenu, 4, kColour);
 }
 
 TEST_F(MenuTest, InitMenuDefinitionGivesTheDefaultsOfAColourDisplay) {
   ui::MenuDefinition d = Menu(tk, "Dirty", Numbered(20));
-  d.Subtitle = "x";
-  d.Columns = 3;
-  d.HotKeyStyle = 0;
-  d.Left = d.Top = 9;
-  d.FrameStyle = d.HighlightFore = d.HighlightBack = d.NormalFore = d.NormalBack = d.BorderFore = d.Margin =
-      2;
-  d.AllowEscape = false;
+  d.HighlightFore = d.HighlightBack = d.NormalFore = d.NormalBack = d.BorderFore = 2;
+  d.ExitKey = 'x';
   ui::InitMenuDefinition(tk, d);
   EXPECT_EQ(d.Title, "");
-  EXPECT_EQ(d.Subtitle, "");
   EXPECT_EQ(d.Items[0], "");
   EXPECT_EQ(d.ItemCount, 0);
-  EXPECT_EQ(d.Columns, 1);
-  EXPECT_EQ(d.HotKeyStyle, 1);
-  EXPECT_EQ(d.Left, 0);
-  EXPECT_EQ(d.Top, 0);
-  EXPECT_EQ(d.FrameStyle, 5);
   EXPECT_EQ(d.HighlightFore, 15);
   EXPECT_EQ(d.HighlightBack, 4);
   EXPECT_EQ(d.NormalFore, 7);
   EXPECT_EQ(d.NormalBack, 1);
   EXPECT_EQ(d.BorderFore, 12);
-  EXPECT_EQ(d.Margin, 5);
-  EXPECT_TRUE(d.AllowEscape);
+  EXPECT_EQ(d.ExitKey, 0);
 }
 
 class MonochromeMenuTest : public checks::MonochromeToolkitTest {};
@@ -327,12 +298,9 @@ TEST_F(MonochromeMenuTest, InitMenuDefinitionTakesTheMonochromeColoursAndTheMenu
   EXPECT_EQ(d.NormalFore, 7);
   EXPECT_EQ(d.NormalBack, 0);
   EXPECT_EQ(d.BorderFore, 15);
-  EXPECT_EQ(d.FrameStyle, 5);
-  EXPECT_EQ(d.Margin, 5);
 
   Press(keys, "{Enter}");
-  std::int16_t pick = 2, exitResult = -1;
-  ui::ShowMenu(tk, Menu(tk, kMainMenu.title, kMainItems), 1, pick, exitResult);
+  ui::ShowMenu(tk, Menu(tk, kMainMenu.title, kMainItems), 2);
   ExpectPicture(keys.shown.back(), kMainMenu, 1, kMonochrome);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file under src/ includes a header from a folder it may not reach: every include points down
-# the layers (app; the three subsystems; preview and shared; ui and runtime; runtime), never up and never
-# sideways between the subsystems.
+# the layers (app; the three subsystems; preview, which reads the prompt value; shared; ui and runtime;
+# runtime), never up and never sideways between the subsystems.
 # With --graph it prints instead, for each folder, the folders its files include and how many includes go
 # there.
 # Usage: scripts/check-layers.sh [--graph] [SRC_DIR]
@@ -19,7 +19,7 @@ declare -A may=(
   [prompt]="prompt preview shared ui runtime"
   [output]="output preview shared ui runtime"
   [help]="help preview shared ui runtime"
-  [preview]="preview ui runtime"
+  [preview]="preview shared ui runtime"
   [shared]="shared ui runtime"
   [ui/terminal]="ui/terminal ui runtime"
   [ui]="ui runtime"

@@ -43,7 +43,7 @@ void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt) {
   const ui::MenuDefinition menu = MainMenuDefinition(tk);  // filled once, for the whole run
   int pick = 1;  // the item picked last is highlighted when the menu shows again
   do {
-    if (!prompt.PromptText.empty()) DrawPromptPreview(tk, PromptLine(prompt.PromptText));
+    DrawPromptPreview(tk, prompt);
     pick = ui::ShowMenu(tk, menu, pick).pick;  // Esc acts on the highlighted item as Enter does
     ClearStatusLine(tk);                       // what the last routine said stands until the next pick
     switch (pick) {

@@ -1,11 +1,10 @@
 // The live preview: the prompt rendered on row 24 as DOS will show it, under the main menu and the composer.
 #pragma once
 
-#include <string_view>
-
+#include "shared/prompt_text.h"
 #include "ui/toolkit.h"
 
-// With a prompt that is not empty: row 24 cleared to light grey on black and the prompt drawn on it as DOS
-// shows it at the moment of the host clock (runtime/host_io.h). With an empty prompt the row is left as it
-// is.
-void DrawPromptPreview(ui::Toolkit& tk, std::string_view prompt);
+// With a prompt that is not empty: row 24 cleared to light grey on black and the prompt's PROMPT line drawn
+// on it as DOS runs it, at the moment of the host clock (runtime/host_io.h). With an empty prompt the row is
+// left as it is.
+void DrawPromptPreview(ui::Toolkit& tk, const ComposedPrompt& prompt);

@@ -84,10 +84,9 @@ void ComposePrompt(ui::Toolkit& tk, ComposedPrompt& prompt) {
   int pick = 1;                 // kept from one pick to the next: the menu shows again on the item just used
   bool carriageReturn = false;  // the first question of a run offers "N"
   for (;;) {
-    if (!prompt.PromptText.empty())
-      DrawPromptPreview(tk, PromptLine(prompt.PromptText));
-    else
-      RestoreFrameRow(tk, 24);  // the frame's shading, as before the first pick
+    // The preview, or the frame's shading again when a take-back left no prompt.
+    RestoreFrameRow(tk, kPreviewRow.top);
+    DrawPromptPreview(tk, prompt);
     const ui::MenuResult result = ui::ShowMenu(tk, menu, pick);
     pick = result.pick;  // Esc acts on the highlighted item as Enter does
     if (result.end == ui::MenuEnd::ExitKey) {

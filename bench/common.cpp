@@ -9,6 +9,7 @@
 
 #include "app/main_menu.h"
 #include "bench.h"
+#include "help/help_viewer.h"
 #include "shared/prompt_text.h"
 #include "ui/toolkit.h"
 
@@ -98,7 +99,7 @@ std::vector<ui::Screen> HeadlessFrames(const std::string& directory,
   ui::Toolkit tk(recorder);
   ComposedPrompt prompt;
   try {
-    RunTavrin(tk, prompt);
+    RunTavrin(tk, prompt, InstalledHelpFile());
   } catch (const ui::OutOfInput&) {
     // the keys end before the program does
   }

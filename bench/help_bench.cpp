@@ -85,7 +85,7 @@ int PageHelpChild(const std::string& directory) {
   if (chdir(directory.c_str()) != 0) return 2;
   EndlessKeys keys(' ');
   ui::Toolkit tk(keys);
-  ShowHelpFile(tk);
+  ShowHelpFile(tk, InstalledHelpFile());
   std::printf("%d pages\n", keys.presents);
   return 0;
 }

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "app/main_menu.h"
+#include "help/help_viewer.h"
 #include "runtime/host_io.h"
 #include "shared/prompt_text.h"
 #include "support/headless_backend.h"
@@ -153,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rt::ResetIo();
   rt::Io().open = SandboxOpen;
   try {
-    RunTavrin(tk, prompt);
+    RunTavrin(tk, prompt, InstalledHelpFile());
   } catch (const ui::OutOfInput&) {
     // the input ended while the program waited for a key
   }

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/main_menu.h"
+#include "help/help_viewer.h"
 #include "runtime/halt.h"
 #include "shared/prompt_text.h"
 #include "ui/terminal/terminal_backend.h"
@@ -25,5 +26,5 @@ int main(int argc, char** argv) {
   // The run's state: the toolkit over the terminal, and the prompt the user composes.
   ui::Toolkit tk(*backend);
   ComposedPrompt prompt;
-  rt::ExitProgram(RunTavrin(tk, prompt));
+  rt::ExitProgram(RunTavrin(tk, prompt, InstalledHelpFile()));
 }

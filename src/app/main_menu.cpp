@@ -39,7 +39,7 @@ void ShowNoPromptBox(ui::Toolkit& tk) {
   tk.CloseWindow();
 }
 
-void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt) {
+void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt, const std::string& installedHelpFile) {
   const ui::MenuDefinition menu = MainMenuDefinition(tk);  // filled once, for the whole run
   int pick = 1;  // the item picked last is highlighted when the menu shows again
   do {
@@ -63,7 +63,7 @@ void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt) {
           ShowNoPromptBox(tk);
         break;
       case 4:
-        ShowHelpFile(tk);
+        ShowHelpFile(tk, installedHelpFile);
         break;
       default:
         break;
@@ -71,12 +71,12 @@ void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt) {
   } while (pick != kQuitPick);
 }
 
-int RunTavrin(ui::Toolkit& tk, ComposedPrompt& prompt) {
+int RunTavrin(ui::Toolkit& tk, ComposedPrompt& prompt, const std::string& installedHelpFile) {
   tk.SaveScreen(1);
   ShowTitleScreen(tk);
   ClearPrompt(prompt);
   DrawScreenFrame(tk);
-  MainMenu(tk, prompt);
+  MainMenu(tk, prompt, installedHelpFile);
   tk.RestoreScreen(1);
   return 0;
 }

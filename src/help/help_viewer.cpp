@@ -13,21 +13,19 @@
 namespace {
 
 constexpr const char* kHelpFileName = "TAVRIN!.DOC";
-const char* installedHelpFile = nullptr;  // another place for the installed copy, or none
-
 // The help file of the current directory, else the installed one. When neither opens: the box, and on row
 // 25 why (the reason of the one that is there but does not open, or that there is none).
-bool OpenHelpFile(ui::Toolkit& tk, rt::TextReader& helpFile) {
+bool OpenHelpFile(ui::Toolkit& tk, rt::TextReader& helpFile, const std::string& installedCopy) {
   const int here = helpFile.Open(kHelpFileName);
   if (here == 0) return true;
-  const int installed = helpFile.Open(InstalledHelpFile());
+  const int installed = helpFile.Open(installedCopy);
   if (installed == 0) return true;
   if (here != ENOENT)
     ShowStatusLine(tk, rt::HostReason(here) + ": ", rt::AbsolutePath(kHelpFileName), true);
   else if (installed != ENOENT)
-    ShowStatusLine(tk, rt::HostReason(installed) + ": ", InstalledHelpFile(), true);
+    ShowStatusLine(tk, rt::HostReason(installed) + ": ", installedCopy, true);
   else
-    ShowStatusLine(tk, "No TAVRIN!.DOC here, nor at ", InstalledHelpFile(), true);
+    ShowStatusLine(tk, "No TAVRIN!.DOC here, nor at ", installedCopy, true);
   ShowErrorBox(tk, "The File TAVRIN!.DOC Is Missing");
   return false;
 }
@@ -53,16 +51,12 @@ class PageWait {
 }  // namespace
 
 const char* InstalledHelpFile() {
-  return installedHelpFile != nullptr ? installedHelpFile : TAVRIN_HELP_DIR "/TAVRIN!.DOC";
+  return TAVRIN_HELP_DIR "/TAVRIN!.DOC";
 }
 
-void SetInstalledHelpFile(const char* path) {
-  installedHelpFile = path;
-}
-
-void ShowHelpFile(ui::Toolkit& tk) {
+void ShowHelpFile(ui::Toolkit& tk, const std::string& installedCopy) {
   rt::TextReader helpFile;
-  if (!OpenHelpFile(tk, helpFile)) return;
+  if (!OpenHelpFile(tk, helpFile, installedCopy)) return;
   int row = kHelpFirstRow;
   tk.OpenWindow(kHelpWindow);
   bool windowOpen = true;

@@ -39,7 +39,7 @@ class MainMenuPreview : public checks::ToolkitTest {
 
 TEST_F(MainMenuPreview, EmptyPromptLeavesRow24TheFramesShading) {
   keys.Type(" 5");
-  RunTavrin(tk, prompt);
+  RunTavrin(tk, prompt, checks::kNoInstalledHelpFile);
   ASSERT_EQ(keys.shown.size(), 2u);
   EXPECT_TRUE(AreaIs(keys.shown[1], 1, 23, 80, 25, 0xB1, 15, 1));
 }
@@ -47,7 +47,7 @@ TEST_F(MainMenuPreview, EmptyPromptLeavesRow24TheFramesShading) {
 TEST_F(MainMenuPreview, AComposedPromptShowsOnRow24AndNothingElseChanges) {
   // Title, the main menu, the composer: full time and ">", then complete; the main menu again; quit.
   keys.Type(" 1CKN5");
-  RunTavrin(tk, prompt);
+  RunTavrin(tk, prompt, checks::kNoInstalledHelpFile);
   ASSERT_EQ(keys.shown.size(), 6u);
   const ui::Screen& before = keys.shown[1];
   const ui::Screen& after = keys.shown[5];
@@ -65,7 +65,7 @@ TEST_F(MainMenuPreview, AComposedPromptShowsOnRow24AndNothingElseChanges) {
 TEST_F(MainMenuPreview, APersonalMessageRepaintsTheFrameAndThePreviewComesBack) {
   // Title, the main menu, the composer: a message with a line break, a colour, then complete; quit.
   keys.Type(" 1H50%>\rYMkN5");
-  RunTavrin(tk, prompt);
+  RunTavrin(tk, prompt, checks::kNoInstalledHelpFile);
   EXPECT_EQ(prompt.PromptText, "50%%$G $_$e[1;31m$e[0;37m");
   const ui::Screen& menu = keys.shown.back();
   EXPECT_TRUE(TextAt(menu, 1, 24, "50%> ", 7, 0));

@@ -78,7 +78,7 @@ TEST_F(MainMenuTest, StartShowsTitleThenFrameAndMenuAndQuitPutsTheUsersScreenBac
 
   keys.Extended(ui::scan::kF1);  // a key without a character ends the title, and only the title
   keys.Type("5");
-  EXPECT_EQ(RunTavrin(tk, prompt), 0);
+  EXPECT_EQ(RunTavrin(tk, prompt, checks::kNoInstalledHelpFile), 0);
 
   EXPECT_EQ(tk.TheScreen(), before);
   EXPECT_TRUE(prompt.PromptText.empty());
@@ -100,7 +100,7 @@ TEST_F(MainMenuTest, WritersWithoutAPromptShowTheNoPromptBoxTouchNoFileAndKeepTh
   keys.Type("x");
   keys.Extended(ui::scan::kEnd);  // the highlight to Quit
   keys.Key(ui::key::kEsc);        // and Esc quits
-  EXPECT_EQ(RunTavrin(tk, prompt), 0);
+  EXPECT_EQ(RunTavrin(tk, prompt, checks::kNoInstalledHelpFile), 0);
 
   ASSERT_EQ(keys.shown.size(), 9u);
   EXPECT_TRUE(IsNoPromptBox(keys.shown[2]));
@@ -120,7 +120,7 @@ TEST_F(MainMenuTest, WritersWithoutAPromptShowTheNoPromptBoxTouchNoFileAndKeepTh
 // frame's shading back before its routine draws anything.
 TEST_F(MainMenuTest, TheStatusLineStandsUntilTheNextPick) {
   checks::Press(keys, " 1EN2X\r3{Esc}5");
-  EXPECT_EQ(RunTavrin(tk, prompt), 0);
+  EXPECT_EQ(RunTavrin(tk, prompt, checks::kNoInstalledHelpFile), 0);
   EXPECT_EQ(keys.PendingEvents(), 0u);
   // title, main menu, composer (2 keys), main menu, name field (2 keys), main menu, location field, main menu
   ASSERT_EQ(keys.shown.size(), 10u);

@@ -69,7 +69,7 @@ TEST_F(ComposedPromptLine, TheLineWrittenAndItsPreview) {
     FreshToolkit();
     // Title, the composer run, a save as T.BAT, a merge in this directory, quit.
     checks::Press(keys, " 1" + c.composerKeys + "2T\r3\r5");
-    EXPECT_EQ(RunTavrin(tk, prompt), 0);
+    EXPECT_EQ(RunTavrin(tk, prompt, checks::kNoInstalledHelpFile), 0);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     EXPECT_EQ(PromptLineOf(files::ReadBytes("T.BAT")), c.line);
     EXPECT_EQ(PromptLineOf(files::ReadBytes("AUTOEXEC.BAT")), c.line);

@@ -88,7 +88,7 @@ TEST_F(ShippedHelpFileTest, PagesInsideTheWindowFrame) {
   files::WriteBytes("TAVRIN!.DOC", bytes);
   DrawScreenFrame(tk);
   for (std::size_t i = 0; i < pages; ++i) keys.Type("x");
-  ShowHelpFile(tk);
+  ShowHelpFile(tk, checks::kNoInstalledHelpFile);
   EXPECT_EQ(keys.PendingEvents(), 0u);
   ASSERT_EQ(keys.shown.size(), pages);
   for (std::size_t page = 0; page < pages; ++page) {

@@ -61,19 +61,17 @@ class HelpViewerTest : public checks::ToolkitTest {
     // The installed copy is looked for in the test's own directory, where there is none unless a test puts
     // one there.
     installed = std::filesystem::current_path().string() + "/installed/TAVRIN!.DOC";
-    SetInstalledHelpFile(installed.c_str());
     DrawScreenFrame(tk);
     before = tk.TheScreen();
   }
   void TearDown() override {
-    SetInstalledHelpFile(nullptr);
     rt::ResetIo();
     ToolkitTest::TearDown();
   }
 
   // Runs the viewer and checks what every call must leave: the screen as before, no window open.
   void Show() {
-    ShowHelpFile(tk);
+    ShowHelpFile(tk, installed);
     EXPECT_EQ(tk.OpenWindowCount(), 0);
     EXPECT_TRUE(checks::SameScreen(tk.TheScreen(), before))
         << "the screen is not the frame the viewer started on";
@@ -179,7 +177,7 @@ TEST_F(HelpViewerTest, MissingOrUnopenableFileShowsOnlyTheErrorBoxAndWhy) {
     DrawScreenFrame(tk);
     c.prepare();
     keys.Type("xx");
-    ShowHelpFile(tk);
+    ShowHelpFile(tk, installed);
     rt::ResetIo();
     EXPECT_EQ(tk.OpenWindowCount(), 0);
     EXPECT_EQ(keys.PendingEvents(), 1u);

@@ -103,7 +103,7 @@ void OpenHelpFile() {
 std::vector<Routine> Routines(ui::Toolkit& tk, const ComposedPrompt& prompt) {
   const auto save = [&tk, &prompt] { SaveBatchFile(tk, prompt); };
   const auto merge = [&tk, &prompt] { MergeIntoAutoexec(tk, prompt); };
-  const auto help = [&tk] { ShowHelpFile(tk); };
+  const auto help = [&tk] { ShowHelpFile(tk, checks::kNoInstalledHelpFile); };
   return {
       {"SaveBatchFile", "AUTOEXEC.BAT", "MYPROMPT\r", save, "Illegal File Name. I/O Error.", CreateBatchFile},
       {"MergeIntoAutoexec", "AUTOEXEC.BAT", "\r", merge, "Your AUTOEXEC File Could Not Be Found",
@@ -132,13 +132,9 @@ bool ScreenShows(const ui::Screen& screen, std::string_view text) {
 
 class FaultTableTest : public checks::ToolkitTest {
  protected:
-  // No installed help file: a help file that does not open gives the box on any machine.
-  void SetUp() override {
-    ToolkitTest::SetUp();
-    SetInstalledHelpFile("/nonexistent/TAVRIN!.DOC");
-  }
+  // No installed help file (the viewer is given none): a help file that does not open gives the box on any
+  // machine.
   void TearDown() override {
-    SetInstalledHelpFile(nullptr);
     rt::ResetIo();
     ToolkitTest::TearDown();
   }

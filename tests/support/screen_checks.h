@@ -38,6 +38,10 @@ class RecordingBackend : public ui::HeadlessBackend {
   std::vector<ui::Screen> shown;
 };
 
+// A place where no help file is, for the installed copy of the help viewer: a test finds only the one it
+// puts into its own directory.
+inline const std::string kNoInstalledHelpFile = "/nonexistent/tavrin-test/TAVRIN!.DOC";
+
 // Each test has a toolkit of its own: a blank screen, no windows, and the scripted keyboard in `keys`. The
 // checks without a screen read the toolkit's.
 class ToolkitTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/main_menu.h"
+#include "help/help_viewer.h"
 #include "runtime/host_io.h"
 #include "shared/prompt_text.h"
 #include "support/headless_backend.h"
@@ -98,7 +99,7 @@ std::vector<Shot> TakeShots(const std::string& helpFile) {
   ui::Toolkit tk(backend);
   ComposedPrompt prompt;
   try {
-    RunTavrin(tk, prompt);
+    RunTavrin(tk, prompt, InstalledHelpFile());
   } catch (const ui::OutOfInput&) {
     // The script ends on the last picture.
   }

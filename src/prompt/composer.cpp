@@ -13,43 +13,36 @@
 #include "ui/field.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
-#include "ui/screen.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 14> kComposerItems{
-    "Add full date to prompt",
-    "Add only day of week to prompt",
-    "Add full time to prompt",
-    "Add only hour & minute to prompt",
-    "Add current drive/directory to prompt",
-    "Add only current drive to prompt",
-    "Add beep to prompt",
-    "Add personal message to prompt",
-    "Add Dos version to prompt",
-    "Add carriage return to prompt",
-    "Add \">\" to prompt",
-    "Add \"<\" to prompt",
-    "Colorize Prompt",
-    "Configuration Complete",
+// The menu's items and what each pick appends; the personal message, the colour and the closing reset have
+// steps of their own.
+struct ComposerItem {
+  std::string_view text;
+  std::string_view piece;
 };
+constexpr std::array<ComposerItem, 14> kComposerItems{{
+    {"Add full date to prompt", "$D "},
+    {"Add only day of week to prompt", "$D$H$H$H$H$H$H$H$H$H$H "},  // ten backspaces erase the date
+    {"Add full time to prompt", "$T "},
+    {"Add only hour & minute to prompt", "$T$H$H$H$H$H$H "},  // six erase the seconds and hundredths
+    {"Add current drive/directory to prompt", "$P "},
+    {"Add only current drive to prompt", "$N "},
+    {"Add beep to prompt", "\x07"},
+    {"Add personal message to prompt", ""},
+    {"Add Dos version to prompt", "$V "},
+    {"Add carriage return to prompt", "$_"},
+    {"Add \">\" to prompt", "$G"},
+    {"Add \"<\" to prompt", "$l"},
+    {"Colorize Prompt", ""},
+    {"Configuration Complete", "$e[0;37m"},  // the colour reset
+}};
 
-enum Pick : int {
-  kFullDate = 1,
-  kDayOfWeek,
-  kFullTime,
-  kHourMinute,
-  kDriveDirectory,
-  kDrive,
-  kBeep,
-  kPersonalMessage,
-  kDosVersion,
-  kCarriageReturn,
-  kGreaterThan,
-  kLessThan,
-  kColorize,
-  kComplete,
-};
+// The picks with steps of their own.
+constexpr int kPersonalMessage = 8;
+constexpr int kColorize = 13;
+constexpr int kComplete = 14;
 
 // Backspace with no pick left to take back: the beep of a refused key.
 constexpr int kNothingHertz = 500;
@@ -77,7 +70,7 @@ void ComposePrompt(ui::Toolkit& tk, ComposedPrompt& prompt) {
   tk.FillArea(kComposerStatusBar);
   tk.WriteCentered(kComposerStatusText, "Choose Items In Order That They Will Appear");
   menu.Title = "Configure DOS Prompt";
-  for (std::size_t i = 0; i < kComposerItems.size(); ++i) menu.Items[i] = kComposerItems[i];
+  for (std::size_t i = 0; i < kComposerItems.size(); ++i) menu.Items[i] = kComposerItems[i].text;
   menu.ItemCount = static_cast<std::int16_t>(kComposerItems.size());
   menu.ExitKey = ui::key::kBackspace;  // takes back the last pick
 
@@ -95,52 +88,21 @@ void ComposePrompt(ui::Toolkit& tk, ComposedPrompt& prompt) {
     }
     const std::size_t before = prompt.PromptText.size();
     switch (pick) {
-      case kFullDate:
-        AppendToPrompt(prompt, "$D ");
-        break;
-      case kDayOfWeek:
-        AppendToPrompt(prompt, "$D$H$H$H$H$H$H$H$H$H$H ");
-        break;
-      case kFullTime:
-        AppendToPrompt(prompt, "$T ");
-        break;
-      case kHourMinute:
-        AppendToPrompt(prompt, "$T$H$H$H$H$H$H ");
-        break;
-      case kDriveDirectory:
-        AppendToPrompt(prompt, "$P ");
-        break;
-      case kDrive:
-        AppendToPrompt(prompt, "$N ");
-        break;
-      case kBeep:
-        AppendToPrompt(prompt, "\x07");
-        break;
       case kPersonalMessage:
         AddPersonalMessage(tk, prompt, carriageReturn);
-        break;
-      case kDosVersion:
-        AppendToPrompt(prompt, "$V ");
-        break;
-      case kCarriageReturn:
-        AppendToPrompt(prompt, "$_");
-        break;
-      case kGreaterThan:
-        AppendToPrompt(prompt, "$G");
-        break;
-      case kLessThan:
-        AppendToPrompt(prompt, "$l");
         break;
       case kColorize:
         ChooseColor(tk, prompt);
         break;
       case kComplete:
-        AppendToPrompt(prompt, "$e[0;37m", kPromptTextMax);  // the reset: the room kept free for it
+        // The reset goes into the room the other picks keep free for it.
+        AppendToPrompt(prompt, kComposerItems[kComplete - 1].piece, kPromptTextMax);
         RecordPick(prompt, before);
         ClearStatusLine(tk);  // row 25 shaded again
         return;
       default:
-        break;
+        if (pick >= 1 && pick <= static_cast<int>(kComposerItems.size()))
+          AppendToPrompt(prompt, kComposerItems[static_cast<std::size_t>(pick - 1)].piece);
     }
     RecordPick(prompt, before);
   }

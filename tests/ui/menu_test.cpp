@@ -199,7 +199,7 @@ const KeyCase kKeyCases[] = {
     {"digits past the count, 0 and letters do nothing", 5, 2, "609aA{Enter}", 2, End::Picked},
     {"other keys do nothing", 5, 2, "{PgDn}{PgUp}{Ins}{Del}{F1}{F5}{AltD}{Tab}{BS}x{#127}{#225}{Enter}", 2,
      End::Picked},
-    {"Esc picks the highlighted item with exit result 1", 5, 1, "{Down}{Down}{Esc}", 3, End::Escaped},
+    {"Esc picks the highlighted item, as Escaped", 5, 1, "{Down}{Down}{Esc}", 3, End::Escaped},
     {"Esc at once", 5, 5, "{Esc}", 5, End::Escaped},
     {"a letter picks at once", 14, 1, "c", 3, End::Picked},
     {"a capital letter picks at once", 14, 1, "C", 3, End::Picked},

@@ -63,8 +63,8 @@ class ShownMenu {
       widestText = std::max(widestText, static_cast<int>(d.Items[static_cast<std::size_t>(i)].size()));
     widest_ = widestText + LabelWidth(labels_);
     const int width = 2 * kMargin + widest_ + 2;
-    const int height =
-        count_ + 6;  // the line of blocks, the title, the line across, a blank row, items, a blank row
+    // The line of blocks, the title, the line across, a blank row, the items, two blank rows.
+    const int height = count_ + 6;
     left_ = (kColumns - width) / 2;
     top_ = std::max(1, (kRows - height) / 2 + 1);
     right_ = left_ + width;

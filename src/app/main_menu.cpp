@@ -50,17 +50,14 @@ void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt, const std::string& instal
       case 1:
         ComposePrompt(tk, prompt);
         break;
-      case 2:
-        if (!prompt.PromptText.empty())
+      case 2:  // the two writers, only while there is a prompt to write
+      case 3:
+        if (prompt.PromptText.empty())
+          ShowNoPromptBox(tk);
+        else if (pick == 2)
           SaveBatchFile(tk, prompt);
         else
-          ShowNoPromptBox(tk);
-        break;
-      case 3:
-        if (!prompt.PromptText.empty())
           MergeIntoAutoexec(tk, prompt);
-        else
-          ShowNoPromptBox(tk);
         break;
       case 4:
         ShowHelpFile(tk, installedHelpFile);

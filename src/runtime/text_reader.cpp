@@ -87,7 +87,7 @@ bool AtEndOfText(TextReader& reader) {
   return next < 0 || next == kEndOfFileMark;
 }
 
-void ReadLine(TextReader& reader, std::string& line) {
+void ReadLine(TextReader& reader, std::string& line, std::size_t maxLength) {
   line.clear();
   // Whole runs of the buffer up to the next CR or Ctrl-Z at a time; the buffer is refilled only when a run
   // reaches its end, so the reads are the same as byte by byte.
@@ -96,7 +96,7 @@ void ReadLine(TextReader& reader, std::string& line) {
     const unsigned char* to = reader.buffer + reader.end;
     const unsigned char* stop = FindLineStop(from, to);
     const std::size_t kept =
-        std::min<std::size_t>(static_cast<std::size_t>(stop - from), kMaxLineLength - line.size());
+        std::min<std::size_t>(static_cast<std::size_t>(stop - from), maxLength - line.size());
     line.append(reinterpret_cast<const char*>(from), kept);
     reader.next = static_cast<std::size_t>(stop - reader.buffer);
     if (stop != to) break;

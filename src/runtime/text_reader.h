@@ -11,7 +11,7 @@
 
 namespace rt {
 
-// Longest line handed out; the rest of a longer line is skipped.
+// Longest line handed out unless the caller asks for another length; the rest of a longer line is skipped.
 constexpr std::size_t kMaxLineLength = 160;
 constexpr std::size_t kReaderBufferSize = 64 * 1024;
 
@@ -32,10 +32,10 @@ int OpenForReading(TextReader& reader, const std::string& path);
 // True when the next byte is a Ctrl-Z or no bytes are left. Consumes nothing.
 bool AtEndOfText(TextReader& reader);
 
-// Reads one line: up to the first CR, LF, Ctrl-Z or end of file, at most 160 bytes. Then skips the rest of
-// the line up to and including its line end (stopping before a Ctrl-Z or at the end): CR LF, a CR alone or
+// Reads one line: up to the first CR, LF, Ctrl-Z or end of file, at most maxLength bytes. Then skips the rest
+// of the line up to and including its line end (stopping before a Ctrl-Z or at the end): CR LF, a CR alone or
 // a LF alone, as DOS editors and those of this host write them.
-void ReadLine(TextReader& reader, std::string& line);
+void ReadLine(TextReader& reader, std::string& line, std::size_t maxLength = kMaxLineLength);
 
 void Close(TextReader& reader);
 

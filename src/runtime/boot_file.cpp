@@ -69,7 +69,7 @@ std::string Shortened(std::string_view dosPath, std::size_t room) {
   return shortened.size() <= room ? shortened : shortened.substr(0, room);
 }
 
-// The note with the DOS path put where "%" stands, as much of it as leaves the note within its length.
+// The note: the text before, the DOS path (shortened when the whole note would be too long), the text after.
 std::string Note(std::string_view before, std::string_view dosPath, std::string_view after) {
   const std::size_t fixed = before.size() + after.size();
   std::string note(before);

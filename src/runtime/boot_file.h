@@ -11,7 +11,7 @@ namespace rt {
 
 // Longest CONFIG.SYS line read; the rest of a longer one is skipped.
 constexpr std::size_t kConfigLineMax = 512;
-// The longest note: one row 25 leaves two columns of.
+// The longest note: it fits row 25 with a column to spare on either side.
 constexpr std::size_t kBootNoteMax = 78;
 
 // What a SHELL= or SHELLHIGH= line of CONFIG.SYS says of the batch file the shell runs at boot.

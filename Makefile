@@ -9,7 +9,7 @@ PREFIX     ?= /usr/local
 CMAKE_FLAGS ?=
 
 .PHONY: all deps test-deps run test test-plain test-asan test-fuzz fuzz fuzz-build bench install clean format \
-        deb deb-check screenshots screenshots-check
+        deb deb-check screenshots screenshots-check dos-check
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
@@ -95,8 +95,15 @@ screenshots-check:
 	@scripts/install-deps.sh browser
 	scripts/render-svg.sh $(BUILD)/screens doc/screens/*.svg
 
+# A real DOS to check against (not part of make test): composed prompts saved, and merged into the FDAUTO.BAT
+# an FDCONFIG.SYS names and booted, each run through FreeDOS's shell in a headless DOSBox (../shared/dos/, or
+# where DOS_SHELL_DIR points), its screen compared cell by cell with the preview under --dos=freedos. Skips,
+# in one line saying why, where the shell or DOSBox is missing.
+dos-check:
+	@scripts/dos-check.sh build-dos $(JOBS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-dos $(FUZZ_BUILD) $(DEB_BUILD)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/install-deps.sh [build|test|bench|deb|browser]
+# Usage: scripts/install-deps.sh [build|test|bench|deb|browser|dos]
 set -euo pipefail
 
 need=(cmake make g++ pkg-config libncurses-dev)
@@ -14,7 +14,10 @@ case "${1:-build}" in
   deb) need+=(dpkg-dev file lintian) ;;
   # Screenshots shown in a real browser: headless Chromium renders the SVGs to PNG.
   browser) need+=(chromium fonts-dejavu-core) ;;
-  *) echo "usage: $0 [build|test|bench|deb|browser]" >&2; exit 2 ;;
+  # make dos-check: a headless DOSBox runs FreeDOS's shell (../shared/dos/dosrun), nasm assembles its screen
+  # dumper, faketime fixes the DOS clock.
+  dos) need+=(dosbox nasm faketime) ;;
+  *) echo "usage: $0 [build|test|bench|deb|browser|dos]" >&2; exit 2 ;;
 esac
 
 missing=()

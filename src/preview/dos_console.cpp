@@ -21,13 +21,19 @@ constexpr std::uint8_t kMarkAttr = ui::Attr(8, 0);
 constexpr std::uint8_t kStopMark = 19;  // "‼": MS-DOS stops reading the batch line here
 constexpr std::uint8_t kStopAttr = ui::Attr(12, 0);
 
-// MS-DOS reads this many bytes of a batch file line and drops the rest.
+constexpr std::uint8_t kTab = 9;
+constexpr std::size_t kTabWidth = 8;
+
+// MS-DOS reads this many bytes of a batch file line and drops the rest (FreeDOS's shell reads it whole).
 constexpr std::size_t kBatchLineBytes = 127;
 
 // The fixed sample of the machine the prompt will run on.
 constexpr std::string_view kDirectory = "C:\\";
 constexpr std::string_view kDrive = "C";
-constexpr std::string_view kVersion = "MS-DOS Version 6.22";
+constexpr std::string_view kMsDosVersion = "MS-DOS Version 6.22";
+constexpr std::string_view kFreeDosVersion = "FreeCom";
+// What FreeDOS's shell shows for a PROMPT command without a text.
+constexpr std::string_view kFreeDosDefaultPrompt = "$P$G";
 
 // A batch file hands its command the line with %% read as %; a lone % at the end of the line is dropped.
 std::string AsReadFromBatchLine(std::string_view line) {
@@ -50,9 +56,17 @@ std::string_view CommandText(std::string_view line) {
   return line.substr(i);
 }
 
+// The blanks, tabs, line feeds, vertical tabs, form feeds and carriage returns that FreeDOS's shell drops
+// from the end of a PROMPT text.
+bool IsTrailingSpace(unsigned char ch) {
+  return ch == ' ' || (ch >= 9 && ch <= 13);
+}
+
 // The console with its ANSI driver, reduced to one row that grows past the screen's width.
 class Console {
  public:
+  explicit Console(DosFlavour flavour) : flavour_(flavour) {}
+
   // A byte as DOS writes it to the console.
   void Write(std::uint8_t ch) {
     switch (state_) {
@@ -83,17 +97,19 @@ class Console {
     for (char ch : text) Write(static_cast<std::uint8_t>(ch));
   }
 
-  // $H: back one cell on this row and blank it.
+  // $H: back one cell on this row; MS-DOS blanks it, FreeDOS's shell leaves it as it stands.
   void Erase() {
     EndSequence();
     if (cursor_ == rowStart_) return;
     --cursor_;
-    line_[cursor_] = ui::Cell{' ', Attr()};
+    if (flavour_ == DosFlavour::MsDos622) line_[cursor_] = ui::Cell{' ', Attr()};
   }
 
-  // $_: carriage return and line feed, shown as its mark; the row goes on.
+  // $_: carriage return and line feed, shown as its mark; the row goes on. What a FreeDOS $H left standing
+  // stays on the screen's row before the break, so the mark follows it.
   void LineBreak() {
     EndSequence();
+    if (flavour_ == DosFlavour::FreeDos) cursor_ = line_.size();
     Put(kBreakLeft, kMarkAttr);
     Put(kBreakRight, kMarkAttr);
     rowStart_ = cursor_;
@@ -108,12 +124,16 @@ class Console {
   PreviewRow Row() const {
     PreviewRow row;
     row.fill(ui::Cell{' ', ui::Attr(7, 0)});
-    // Cells from the cursor on can only be blanks left by $H; only what stands before it can run over.
     const std::size_t shown = std::min(line_.size(), row.size());
     for (std::size_t i = 0; i < shown; ++i) row[i] = line_[i];
-    if (cursor_ > row.size()) row.back() = ui::Cell{kCutMark, kMarkAttr};
+    // Under MS-DOS the cells from the cursor on can only be blanks left by $H, so only what stands before it
+    // can run over; under FreeDOS what $H went back over still shows.
+    const std::size_t end = flavour_ == DosFlavour::MsDos622 ? cursor_ : std::max(cursor_, line_.size());
+    if (end > row.size()) row.back() = ui::Cell{kCutMark, kMarkAttr};
     return row;
   }
+
+  std::size_t Cursor() const { return cursor_; }
 
  private:
   enum class State { Text, Escape, Sequence };
@@ -131,7 +151,18 @@ class Console {
       if (cursor_ > rowStart_) --cursor_;
       return;
     }
-    if (ch == kBell || ch < 0x20) return;  // the bell sounds; other control bytes show nothing here
+    if (ch == kBell) return;                                    // the bell sounds
+    if (ch < 0x20 && flavour_ == DosFlavour::MsDos622) return;  // other control bytes show nothing here
+    if (ch < 0x20) {
+      // FreeDOS's console: a tab writes blanks up to the next tab stop, line ends show nothing, any other
+      // control byte shows its glyph.
+      if (ch == kTab) {
+        do Put(' ', Attr());
+        while ((cursor_ - rowStart_) % kTabWidth != 0);
+        return;
+      }
+      if (ch == '\n' || ch == '\r') return;
+    }
     Put(ch, Attr());
   }
 
@@ -201,6 +232,7 @@ class Console {
     }
   }
 
+  DosFlavour flavour_;
   std::vector<ui::Cell> line_;
   std::size_t cursor_ = 0;
   std::size_t rowStart_ = 0;
@@ -219,15 +251,31 @@ std::string DateText(const rt::LocalTime& c) {
   return text;
 }
 
-std::string TimeText(const rt::LocalTime& c) {
+// MS-DOS: 24 hours, hundredths always. FreeDOS's shell: 12 hours with am or pm (0 and 12 are 12), the
+// hundredths without a leading zero and left out when they are 0.
+std::string TimeText(const rt::LocalTime& c, DosFlavour flavour) {
   char text[32];
-  std::snprintf(text, sizeof text, "%2d:%02d:%02d.%02d", c.hour % 100, c.minute % 100, c.second % 100,
-                c.hundredths % 100);
-  return text;
+  if (flavour == DosFlavour::MsDos622) {
+    std::snprintf(text, sizeof text, "%2d:%02d:%02d.%02d", c.hour % 100, c.minute % 100, c.second % 100,
+                  c.hundredths % 100);
+    return text;
+  }
+  const int hour = ((c.hour % 24) + 24) % 24;
+  const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+  std::snprintf(text, sizeof text, "%2d:%02d:%02d", hour12, c.minute % 100, c.second % 100);
+  std::string time = text;
+  if (c.hundredths % 100 != 0) {
+    std::snprintf(text, sizeof text, ".%d", c.hundredths % 100);
+    time += text;
+  }
+  time += hour >= 12 ? " pm" : " am";
+  return time;
 }
 
-// PROMPT's text as DOS shows it, written to the console.
-void Show(std::string_view line, const rt::LocalTime& moment, Console& console) {
+// PROMPT's text as DOS shows it, written to the console. FreeDOS's shell keeps its texts as C strings: a
+// NUL byte ends one.
+void Show(std::string_view line, const rt::LocalTime& moment, Console& console, DosFlavour flavour) {
+  if (flavour == DosFlavour::FreeDos) line = line.substr(0, line.find('\0'));
   for (std::size_t i = 0; i < line.size(); ++i) {
     const auto ch = static_cast<std::uint8_t>(line[i]);
     if (ch != '$') {
@@ -243,7 +291,7 @@ void Show(std::string_view line, const rt::LocalTime& moment, Console& console) 
         console.Write('$');
         break;
       case 't':
-        console.Write(TimeText(moment));
+        console.Write(TimeText(moment, flavour));
         break;
       case 'd':
         console.Write(DateText(moment));
@@ -252,7 +300,7 @@ void Show(std::string_view line, const rt::LocalTime& moment, Console& console) 
         console.Write(kDirectory);
         break;
       case 'v':
-        console.Write(kVersion);
+        console.Write(flavour == DosFlavour::MsDos622 ? kMsDosVersion : kFreeDosVersion);
         break;
       case 'n':
         console.Write(kDrive);
@@ -283,17 +331,29 @@ void Show(std::string_view line, const rt::LocalTime& moment, Console& console) 
 
 }  // namespace
 
-PreviewRow RenderPrompt(std::string_view prompt, const rt::LocalTime& moment) {
-  Console console;
-  Show(prompt, moment, console);
+PreviewRow RenderPrompt(std::string_view prompt, const rt::LocalTime& moment, DosFlavour flavour) {
+  Console console(flavour);
+  Show(prompt, moment, console, flavour);
   return console.Row();
 }
 
-PreviewRow RenderPromptLine(std::string_view line, const rt::LocalTime& moment) {
-  const bool cut = line.size() > kBatchLineBytes;
-  const std::string read = AsReadFromBatchLine(line.substr(0, kBatchLineBytes));
-  Console console;
-  Show(CommandText(read), moment, console);
-  if (cut) console.Mark(kStopMark, kStopAttr);
-  return console.Row();
+RenderedLine RenderPromptLineWithCursor(std::string_view line, const rt::LocalTime& moment,
+                                        DosFlavour flavour) {
+  Console console(flavour);
+  if (flavour == DosFlavour::MsDos622) {
+    const bool cut = line.size() > kBatchLineBytes;
+    const std::string read = AsReadFromBatchLine(line.substr(0, kBatchLineBytes));
+    Show(CommandText(read), moment, console, flavour);
+    if (cut) console.Mark(kStopMark, kStopAttr);
+  } else {
+    const std::string read = AsReadFromBatchLine(line.substr(0, line.find('\0')));
+    std::string_view text = CommandText(read);
+    while (!text.empty() && IsTrailingSpace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    Show(text.empty() ? kFreeDosDefaultPrompt : text, moment, console, flavour);
+  }
+  return RenderedLine{console.Row(), console.Cursor()};
+}
+
+PreviewRow RenderPromptLine(std::string_view line, const rt::LocalTime& moment, DosFlavour flavour) {
+  return RenderPromptLineWithCursor(line, moment, flavour).row;
 }

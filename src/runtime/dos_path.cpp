@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "runtime/host_io.h"
 
@@ -37,6 +39,28 @@ std::optional<std::string> FindCaseBlind(const std::string& directory, std::stri
   }
   ::closedir(dir);
   return found;
+}
+
+// The directory part of a path ("" or ending in "/") and the name after it.
+std::pair<std::string, std::string_view> SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), std::string_view(path).substr(slash + 1)};
+}
+
+// The entry of the directory ("" for the current one, else ending in "/") as DOS finds the name.
+std::optional<std::string> FindEntry(const std::string& directory, std::string_view name) {
+  std::string exact = directory + std::string(name);
+  struct stat status {};
+  if (::lstat(exact.c_str(), &status) == 0) return exact;
+  const std::optional<std::string> match = FindCaseBlind(directory.empty() ? "." : directory, name);
+  if (!match) return std::nullopt;
+  return directory + *match;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace
@@ -74,16 +98,45 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 std::optional<std::string> ExistingCaseBlind(const std::string& path) {
+  const auto [directory, name] = SplitPath(path);
+  if (name.empty()) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? std::optional<std::string>(path) : std::nullopt;
+  }
+  return FindEntry(directory, name);
+}
+
+Location ResolveLocation(const std::string& hostPath, std::string_view fixedName) {
+  if (hostPath.empty()) return {Location::Kind::Directory, ""};
+  // A name typed in another case than it has names the entry DOS would find.
+  const std::optional<std::string> named = hostPath.ends_with('/') ? hostPath : ExistingCaseBlind(hostPath);
   struct stat status {};
-  if (::lstat(path.c_str(), &status) == 0) return path;
-  const std::size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string_view name =
-      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
-  if (name.empty()) return std::nullopt;
-  const std::optional<std::string> match = FindCaseBlind(directory, name);
-  if (!match) return std::nullopt;
-  return slash == std::string::npos ? *match : directory + *match;
+  if (!named || ::stat(named->c_str(), &status) != 0)
+    return {Location::Kind::File, hostPath + std::string(fixedName)};
+  if (S_ISDIR(status.st_mode))
+    return {Location::Kind::Directory, named->ends_with('/') ? *named : *named + '/'};
+  return {Location::Kind::File, *named};
+}
+
+std::optional<std::string> MapDosPath(const std::string& root, std::string_view dosPath) {
+  const std::string top = root.empty() || root.ends_with('/') ? root : root + '/';
+  std::vector<std::string> walked;  // the host path of each folder (and at last the name) gone into
+  std::size_t start = 0;
+  while (start < dosPath.size()) {
+    const std::size_t end = std::min(dosPath.find('\\', start), dosPath.size());
+    const std::string_view part = dosPath.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!walked.empty()) walked.pop_back();
+      continue;
+    }
+    if (!walked.empty() && !IsDirectory(walked.back())) return std::nullopt;
+    const std::optional<std::string> entry = FindEntry(walked.empty() ? top : walked.back() + '/', part);
+    if (!entry) return std::nullopt;
+    walked.push_back(*entry);
+  }
+  return walked.empty() ? top : walked.back();
 }
 
 std::string HostReason(int hostError) {

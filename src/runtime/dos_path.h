@@ -21,6 +21,28 @@ std::string AbsolutePath(const std::string& path);
 // first entry of its directory, in byte order, that matches it case-blind), or nothing when there is none.
 std::optional<std::string> ExistingCaseBlind(const std::string& path);
 
+// What a typed location (after HostPath) names on this host: a directory to look in, or a file.
+struct Location {
+  enum class Kind { Directory, File };
+  Kind kind = Kind::File;
+  // A directory: its path ending in "/", or "" for the current directory. A file: its path.
+  std::string path;
+};
+
+// The location as typed, taken as this host's user means it: an existing directory, with or without the
+// trailing "/", is that directory, and so is the empty location (the current directory); an existing file,
+// or a symlink to one, is that file (its name found case-blind, as DOS names are); anything else is the
+// typed text with the fixed name joined to it as it stands ("C:\DOS" and "AUTOEXEC.BAT" give
+// "C:/DOSAUTOEXEC.BAT").
+Location ResolveLocation(const std::string& hostPath, std::string_view fixedName);
+
+// The host path of a file or folder of the DOS drive whose root is the host directory (ending in "/", or ""
+// for the current directory): the DOS path's folders and name, separated by "\" and without a drive, each
+// found as DOS finds it (its exact name first, else the first entry, in byte order, that matches it
+// case-blind); "." and ".." are resolved as DOS resolves them (".." of the root is the root). Nothing when
+// a part is not there.
+std::optional<std::string> MapDosPath(const std::string& root, std::string_view dosPath);
+
 // The host's reason for a failure, as one short text ("Permission denied").
 std::string HostReason(int hostError);
 // The error a reader's open gives for a name that is no regular file (a directory, a FIFO, a device).

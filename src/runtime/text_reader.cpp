@@ -105,7 +105,7 @@ bool TextReader::AtEndOfText() {
   return next < 0 || next == kEndOfFileMark;
 }
 
-void TextReader::ReadLine(std::string& line) {
+void TextReader::ReadLine(std::string& line, std::size_t maxLength) {
   line.clear();
   // Whole runs of the buffer up to the next CR or Ctrl-Z at a time; the buffer is refilled only when a run
   // reaches its end, so the reads are the same as byte by byte.
@@ -114,7 +114,7 @@ void TextReader::ReadLine(std::string& line) {
     const unsigned char* to = buffer_.get() + end_;
     const unsigned char* stop = FindLineStop(from, to);
     const std::size_t kept =
-        std::min<std::size_t>(static_cast<std::size_t>(stop - from), kMaxLineLength - line.size());
+        std::min<std::size_t>(static_cast<std::size_t>(stop - from), maxLength - line.size());
     line.append(reinterpret_cast<const char*>(from), kept);
     next_ = static_cast<std::size_t>(stop - buffer_.get());
     if (stop != to) break;

@@ -12,7 +12,7 @@
 
 namespace rt {
 
-// Longest line handed out; the rest of a longer line is skipped.
+// Longest line handed out unless the caller asks for another length; the rest of a longer line is skipped.
 constexpr std::size_t kMaxLineLength = 160;
 constexpr std::size_t kReaderBufferSize = 64 * 1024;
 
@@ -36,10 +36,10 @@ class TextReader {
   // True when the next byte is a Ctrl-Z or no bytes are left. Consumes nothing.
   bool AtEndOfText();
 
-  // Reads one line: up to the first CR, LF, Ctrl-Z or end of file, at most 160 bytes. Then skips the rest
-  // of the line up to and including its line end (stopping before a Ctrl-Z or at the end): CR LF, a CR
+  // Reads one line: up to the first CR, LF, Ctrl-Z or end of file, at most maxLength bytes. Then skips the
+  // rest of the line up to and including its line end (stopping before a Ctrl-Z or at the end): CR LF, a CR
   // alone or a LF alone, as DOS editors and those of this host write them.
-  void ReadLine(std::string& line);
+  void ReadLine(std::string& line, std::size_t maxLength = kMaxLineLength);
 
   // Closes the file and tests the close; a reader that is not open is left as it is.
   void Close();

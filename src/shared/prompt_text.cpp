@@ -1,36 +1,14 @@
 #include "shared/prompt_text.h"
 
 #include "runtime/dos_command.h"
-
-namespace {
-
-// The length of the unit that starts the text.
-std::size_t UnitLength(std::string_view text) {
-  if (text.size() < 2) return text.size();
-  if (text[0] == '%' && text[1] == '%') return 2;
-  if (text[0] != '$') return 1;
-  if ((text[1] == 'e' || text[1] == 'E') && text.size() > 2 && text[2] == '[') {
-    // A colour sequence: up to its final byte, or the rest of the text when it has none.
-    for (std::size_t i = 3; i < text.size(); ++i)
-      if (text[i] >= 0x40 && text[i] <= 0x7E) return i + 1;
-    return text.size();
-  }
-  return 2;
-}
-
-}  // namespace
+#include "shared/prompt_units.h"
 
 std::size_t AppendToPrompt(ComposedPrompt& prompt, std::string_view piece, std::size_t limit) {
   std::string& text = prompt.PromptText;
   const std::size_t room = limit > text.size() ? limit - text.size() : 0;
-  std::size_t fits = 0;
-  while (fits < piece.size()) {
-    const std::size_t unit = UnitLength(piece.substr(fits));
-    if (fits + unit > room) break;
-    fits += unit;
-  }
-  text.append(piece.substr(0, fits));
-  return fits;
+  const std::string_view fits = WholeUnits(piece, room);
+  text.append(fits);
+  return fits.size();
 }
 
 void ClearPrompt(ComposedPrompt& prompt) {

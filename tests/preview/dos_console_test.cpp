@@ -325,3 +325,185 @@ TEST(RenderPromptLine, TheBatchLineAsMsDosReadsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr DosFlavour kFreeDos = DosFlavour::FreeDos;
+constexpr DosFlavour kMsDos = DosFlavour::MsDos622;
+
+rt::LocalTime At(int hour, int minute, int second, int hundredths) {
+  rt::LocalTime c = Afternoon();
+  c.hour = hour;
+  c.minute = minute;
+  c.second = second;
+  c.hundredths = hundredths;
+  return c;
+}
+
+// FreeDOS's shell shows $T in 12 hours, the hour padded with a blank, am or pm after it, the hundredths
+// without a leading zero and none at all when they are 0; everything else but $V and $H as MS-DOS does.
+TEST(RenderPromptFreeDos, TheTimeAndTheVersionInFreeDosTexts) {
+  const struct {
+    rt::LocalTime moment;
+    std::string want;
+  } cases[] = {
+      {At(9, 5, 4, 50), " 9:05:04.50 am"},   {At(14, 38, 23, 53), " 2:38:23.53 pm"},
+      {At(0, 0, 0, 98), "12:00:00.98 am"},   {At(12, 0, 1, 90), "12:00:01.90 pm"},
+      {At(13, 59, 1, 20), " 1:59:01.20 pm"}, {At(23, 59, 59, 99), "11:59:59.99 pm"},
+      {At(11, 59, 1, 0), "11:59:01 am"},     {At(8, 18, 1, 0), " 8:18:01 am"},
+      {At(10, 0, 1, 5), "10:00:01.5 am"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(Shown(RenderPrompt("$T", c.moment, kFreeDos)), c.want);
+    EXPECT_EQ(Shown(RenderPrompt("$t", c.moment, kFreeDos)), c.want);
+  }
+  EXPECT_EQ(Shown(RenderPrompt("$V", Afternoon(), kFreeDos)), "FreeCom");
+  EXPECT_EQ(Shown(RenderPrompt("$v", Afternoon(), kFreeDos)), "FreeCom");
+  EXPECT_EQ(Shown(RenderPrompt("$D", Morning(), kFreeDos)), "Fri 01-08-2027");
+  EXPECT_EQ(Shown(RenderPrompt("$Q$$$P$N$G$L$B$E[1;33m$X$1", Afternoon(), kFreeDos)), "=$C:\\C><|");
+}
+
+// $H goes back a cell without erasing it: what it went back over shows until written over.
+TEST(RenderPromptFreeDos, BackspaceLeavesTheCellsItGoesBackOver) {
+  const struct {
+    std::string prompt;
+    std::string freeDos;  // the row, its blank tail left off
+    std::size_t freeDosCursor;
+    std::string msDos;
+    std::size_t msDosCursor;
+  } cases[] = {
+      {"ab$H$Hc", "cb", 1, "c", 1},
+      {"$H$Hab$H$H$Hc", "cb", 1, "c", 1},
+      {"$D$H$H$H$H$H$H$H$H$H$H $e[0;37m", "Sun  2-20-2026", 5, "Sun", 5},
+      {"$T$H$H$H$H$H$H $e[0;37m", " 3:04:05 12 pm", 9, "15:04", 6},
+      {"abc$H$H$_d",
+       "abc\x11\xD9"
+       "d",
+       6,
+       "a\x11\xD9"
+       "d",
+       4},
+      {"ab$_$Hc$H$Hd",
+       "ab\x11\xD9"
+       "d",
+       5,
+       "ab\x11\xD9"
+       "d",
+       5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    const std::string line = "PROMPT " + c.prompt;
+    const RenderedLine freeDos = RenderPromptLineWithCursor(line, Afternoon(), kFreeDos);
+    EXPECT_EQ(Shown(freeDos.row), c.freeDos);
+    EXPECT_EQ(freeDos.cursor, c.freeDosCursor);
+    const RenderedLine msDos = RenderPromptLineWithCursor(line, Afternoon(), kMsDos);
+    EXPECT_EQ(Shown(msDos.row), c.msDos);
+    EXPECT_EQ(msDos.cursor, c.msDosCursor);
+  }
+  // What was gone back over keeps its colours; MS-DOS blanks it in the colours of the moment.
+  const PreviewRow row = RenderPrompt("$e[1;33mab$e[44m$H$H", Afternoon(), kFreeDos);
+  EXPECT_EQ(row[0], (ui::Cell{'a', ui::Attr(14, 0)}));
+  EXPECT_EQ(row[1], (ui::Cell{'b', ui::Attr(14, 0)}));
+  EXPECT_EQ(RenderPrompt("$e[1;33mab$e[44m$H$H", Afternoon(), kMsDos)[0], (ui::Cell{' ', ui::Attr(14, 1)}));
+}
+
+TEST(RenderPromptFreeDos, ControlBytesShowTheirGlyphs) {
+  const struct {
+    std::string prompt;
+    std::string freeDos;
+    std::string msDos;
+  } cases[] = {
+      {"a\x01"
+       "b\x02"
+       "c\x7F"
+       "d",
+       "a\x01"
+       "b\x02"
+       "c\x7F"
+       "d",
+       "abc\x7F"
+       "d"},
+      {"x\x0C"
+       "y",
+       "x\x0C"
+       "y",
+       "xy"},
+      {"a\x07"
+       "b",
+       "ab", "ab"},
+      {"A\tB", "A       B", "AB"},
+      {"ABCDEFGHIJ\tK", "ABCDEFGHIJ      K", "ABCDEFGHIJK"},
+      {"x$_\ty", "x\x11\xD9        y", "x\x11\xD9y"},
+      {std::string("ab\0cd", 5), "ab", "abcd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    EXPECT_EQ(Shown(RenderPrompt(c.prompt, Afternoon(), kFreeDos)), c.freeDos);
+    EXPECT_EQ(Shown(RenderPrompt(c.prompt, Afternoon(), kMsDos)), c.msDos);
+  }
+  // A tab's blanks take the colours of the moment.
+  const PreviewRow row = RenderPrompt("$e[44mA\tB", Afternoon(), kFreeDos);
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(row[i].attr, ui::Attr(7, 1)) << "column " << i + 1;
+}
+
+// Past column 80 the row is cut with its mark, and under FreeDOS what $H went back over counts.
+TEST(RenderPromptFreeDos, WhatRunsPastColumn80IsCut) {
+  const std::string x85(85, 'x');
+  EXPECT_EQ(Text(RenderPrompt(x85 + "$H$H$H$H$H$H$H$H$H$H", Afternoon(), kFreeDos)),
+            std::string(79, 'x') + "\xAF");
+  EXPECT_EQ(Text(RenderPrompt(x85 + "$H$H$H$H$H$H$H$H$H$H", Afternoon(), kMsDos)),
+            std::string(75, 'x') + std::string(5, ' '));
+  EXPECT_EQ(Text(RenderPrompt(std::string(80, 'x'), Afternoon(), kFreeDos)), std::string(80, 'x'));
+}
+
+TEST(RenderPromptLineFreeDos, TheBatchLineAsFreeDosReadsIt) {
+  const std::string y60(60, 'y'), z52(52, 'z');
+  const struct {
+    const char* what;
+    std::string line;
+    std::string want;
+    std::size_t cursor;
+  } cases[] = {
+      {"the command and one blank", "PROMPT $P$G", "C:\\>", 4},
+      {"separators after the command are skipped", "PROMPT \t,;= $P", "C:\\", 3},
+      {"the guard shows nothing", "PROMPT $    lead", "   lead", 7},
+      {"%% is read as %", "PROMPT 100%% $$", "100% $", 6},
+      {"the blanks at the end are dropped", "PROMPT $P$G   ", "C:\\>", 4},
+      {"and tabs, form feeds and vertical tabs", "PROMPT $P$G \t\x0B\x0C", "C:\\>", 4},
+      {"but not a bell", "PROMPT $P$G\x07", "C:\\>", 4},
+      {"a text of blanks only is no text: the shell's own prompt", "PROMPT    ", "C:\\>", 4},
+      {"and so is none", "PROMPT", "C:\\>", 4},
+      {"the guard alone is a text that shows nothing", "PROMPT $ ", "", 0},
+      {"a line past 127 bytes is read whole, with no mark", "PROMPT " + y60 + "$e[1;32m" + z52 + "!",
+       y60 + z52.substr(0, 19) + "\xAF", 60 + 52 + 1},
+      {"a NUL byte ends the line", std::string("PROMPT ab\0cd", 12), "ab", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RenderedLine rendered = RenderPromptLineWithCursor(c.line, Afternoon(), kFreeDos);
+    EXPECT_EQ(Shown(rendered.row), c.want);
+    EXPECT_EQ(rendered.cursor, c.cursor);
+    for (const ui::Cell& cell : rendered.row) EXPECT_NE(cell.ch, 0x13) << "a mark where none belongs";
+    EXPECT_EQ(RenderPromptLine(c.line, Afternoon(), kFreeDos), rendered.row);
+  }
+  // The dropped blanks would have shown the background of the moment.
+  const PreviewRow freeDos = RenderPromptLine("PROMPT $e[44m$P  ", Afternoon(), kFreeDos);
+  EXPECT_EQ(freeDos[3], (ui::Cell{' ', kGrey}));
+  const PreviewRow msDos = RenderPromptLine("PROMPT $e[44m$P  ", Afternoon(), kMsDos);
+  EXPECT_EQ(msDos[3], (ui::Cell{' ', ui::Attr(7, 1)}));
+}
+
+// Without a flavour the preview is MS-DOS 6.22's, as before.
+TEST(RenderPromptLineFreeDos, MsDosIsTheDefault) {
+  for (const std::string& line : {std::string("PROMPT $T $V $D$H$H x  "), "PROMPT " + std::string(130, 'q'),
+                                  std::string("PROMPT a\tb\x01")}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(RenderPromptLine(line, Afternoon()), RenderPromptLine(line, Afternoon(), kMsDos));
+    EXPECT_EQ(RenderPrompt(line, Afternoon()), RenderPrompt(line, Afternoon(), kMsDos));
+    EXPECT_EQ(RenderPromptLineWithCursor(line, Afternoon()).row, RenderPromptLine(line, Afternoon()));
+  }
+}
+
+}  // namespace

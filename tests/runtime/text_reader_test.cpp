@@ -132,6 +132,24 @@ TEST_F(TextReaderTest, LinesFollowTheLineRulesWithShortReads) {
   }
 }
 
+// A reader that needs longer lines (a PROMPT line, a CONFIG.SYS line) asks for them; the rest of a line past
+// that length is still skipped, and the next line comes whole.
+TEST_F(TextReaderTest, ALineLengthOfTheCallersOwn) {
+  const std::string p169 = "PROMPT $ " + std::string(160, 'p');
+  WriteBytes("LONG.BAT", p169 + "\r\n" + std::string(600, 'q') + "\r\nnext\r\n");
+  rt::TextReader reader;
+  ASSERT_EQ(reader.Open("LONG.BAT"), 0);
+  std::string line;
+  reader.ReadLine(line, 512);
+  EXPECT_EQ(line, p169);
+  reader.ReadLine(line, 512);
+  EXPECT_EQ(line, std::string(512, 'q'));
+  reader.ReadLine(line, 3);
+  EXPECT_EQ(line, "nex");
+  EXPECT_TRUE(reader.AtEndOfText());
+  reader.Close();
+}
+
 TEST_F(TextReaderTest, OpenFindsANameThatDiffersOnlyInCase) {
   WriteBytes("tavrin!.doc", "lower\r\n");
   fs::create_directory("Sub");

@@ -44,9 +44,11 @@ ToolkitInput ReadToolkitInput(bool mouse, bool paste) {
         if (mouse) return ToolkitInput{true, 0, event.column, event.row, event.button};
         break;
       case InputEvent::Type::Paste:
-        if (paste) return ToolkitInput{false, event.code, 0, 0, MouseButton::None, true};
+        // Only what can be typed into a field (32 to 126): a pasted letter beyond ASCII is dropped here.
+        if (paste && event.code < 0x80) return ToolkitInput{false, event.code, 0, 0, MouseButton::None, true};
         break;
       case InputEvent::Type::Suspend:
+      case InputEvent::Type::Unmapped:
         break;
     }
   }

@@ -29,10 +29,12 @@ int RowsOf(std::int64_t length) {
 // Row k of a line's shown bytes, without the backspaces that would move left of the row's first column.
 std::string RowText(const std::string& shown, int k) {
   const std::size_t from = static_cast<std::size_t>(k) * kPageRowWidth;
+  if (from >= shown.size()) return {};
+  const std::string_view piece = std::string_view(shown).substr(from, kPageRowWidth);
+  if (piece.find(static_cast<char>(kBackspace)) == std::string_view::npos) return std::string(piece);
   std::string row;
-  if (from >= shown.size()) return row;
   std::size_t column = 0;
-  for (const char c : std::string_view(shown).substr(from, kPageRowWidth)) {
+  for (const char c : piece) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == kBackspace) {
       if (column == 0) continue;
@@ -111,15 +113,29 @@ bool TextPager::LoadFrom(std::int64_t position) {
   return got > 0;
 }
 
-// A block that ends at the position, for reading back; all of it lies before a place already reached, so
-// it is text throughout. (Bytes of a file cut short meanwhile read as zeros.)
+// A block for reading back from the position: three quarters of the buffer before it, which lie before a
+// place already reached and so are text throughout, and the rest after it, so that a page's rows from
+// there, once it has gone back, need no other read. (Bytes of a file cut short meanwhile read as zeros.)
 void TextPager::LoadBefore(std::int64_t end) {
-  const std::int64_t start = std::max<std::int64_t>(0, end - static_cast<std::int64_t>(sizeof buffer_));
-  const auto length = static_cast<std::size_t>(end - start);
-  const std::size_t got = ReadAt(start, length, true);
-  std::fill(buffer_ + got, buffer_ + length, 0);
+  const std::int64_t start =
+      std::max<std::int64_t>(0, end - static_cast<std::int64_t>(sizeof buffer_ / 4 * 3));
+  const auto before = static_cast<std::size_t>(end - start);
+  const auto wanted = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(sizeof buffer_), textEnd_ - start));
+  std::size_t got = ReadAt(start, wanted, true);
+  if (got < before) {
+    std::fill(buffer_ + got, buffer_ + before, 0);
+    got = before;
+  } else if (got < wanted) {
+    textEnd_ = start + static_cast<std::int64_t>(got);  // the end of the file
+  }
+  // The first Ctrl-Z after the position is the text's end.
+  if (const void* mark = std::memchr(buffer_ + before, kEndOfFileMark, got - before)) {
+    got = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - buffer_);
+    textEnd_ = start + static_cast<std::int64_t>(got);
+  }
   blockStart_ = start;
-  blockLength_ = length;
+  blockLength_ = got;
   nextCr_ = nextLf_ = ForwardHit{};
   previousCr_ = previousLf_ = BackwardHit{};
 }

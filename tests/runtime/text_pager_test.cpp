@@ -273,8 +273,8 @@ TEST_F(TextPagerTest, RandomTextsPageAsTheModelSaysWithShortReads) {
   }
 }
 
-// A long text, 200 lines a block: Last reads it through once; after that, Last and the pages near the end
-// read only what they show.
+// A long text: Last reads it through once; after that, Last and the pages near the end read only what they
+// show.
 TEST_F(TextPagerTest, LastReadsTheTextOnceAndOnlyOnce) {
   const std::string text = NumberedFile(1, 100000);
   WriteBytes("HELP.DOC", text);
@@ -292,7 +292,26 @@ TEST_F(TextPagerTest, LastReadsTheTextOnceAndOnlyOnce) {
   pager.Last();
   pager.Previous();
   EXPECT_EQ(pager.Rows(), Numbered(99961, 99980));
-  EXPECT_LE(files::Calls(Call::Read) - beforeLast, 2);
+  EXPECT_EQ(files::Calls(Call::Read) - beforeLast, 1);
+  pager.Close();
+}
+
+// Going back a page and showing it reads a block for many pages, not one for each.
+TEST_F(TextPagerTest, PagingBackReadsABlockForManyPages) {
+  const std::string text = NumberedFile(1, 100000);
+  WriteBytes("HELP.DOC", text);
+  rt::TextPager pager;
+  ASSERT_EQ(pager.Open("HELP.DOC"), 0);
+  pager.Last();
+  files::InstallCountedIo();
+  int pages = 1;
+  while (pager.Previous()) {
+    ASSERT_EQ(pager.Rows().size(), 20u);
+    ++pages;
+  }
+  EXPECT_EQ(pages, 5000);
+  EXPECT_EQ(pager.Rows(), Numbered(1, 20));
+  EXPECT_LE(files::Calls(Call::Read), static_cast<int>(text.size() / (rt::kPagerBufferSize / 2)) + 2);
   pager.Close();
 }
 

@@ -120,8 +120,9 @@ void TextPager::LoadBefore(std::int64_t end) {
   const std::int64_t start =
       std::max<std::int64_t>(0, end - static_cast<std::int64_t>(sizeof buffer_ / 4 * 3));
   const auto before = static_cast<std::size_t>(end - start);
-  const auto wanted = static_cast<std::size_t>(
-      std::min<std::int64_t>(static_cast<std::int64_t>(sizeof buffer_), textEnd_ - start));
+  // What lies after the position only as far as the text goes (which a file cut short may put before it).
+  const auto wanted = std::max(
+      before, static_cast<std::size_t>(std::clamp<std::int64_t>(textEnd_ - start, 0, sizeof buffer_)));
   std::size_t got = ReadAt(start, wanted, true);
   if (got < before) {
     std::fill(buffer_ + got, buffer_ + before, 0);

@@ -315,6 +315,43 @@ TEST_F(TextPagerTest, PagingBackReadsABlockForManyPages) {
   pager.Close();
 }
 
+// A file cut short or cleared while it is shown: paging either way still ends, with pages of 20 rows at the
+// most (what was cut off reads as zeros), and the file opened again is paged as it is now.
+TEST_F(TextPagerTest, AFileCutShortMeanwhileStillPages) {
+  for (const std::size_t keep : {std::size_t{0}, std::size_t{1000}, std::size_t{150000}}) {
+    SCOPED_TRACE("cut to " + std::to_string(keep));
+    const std::string text = NumberedFile(1, 60000);
+    WriteBytes("HELP.DOC", text);
+    rt::TextPager pager;
+    ASSERT_EQ(pager.Open("HELP.DOC"), 0);
+    pager.Last();
+    ASSERT_EQ(::truncate("HELP.DOC", static_cast<off_t>(keep)), 0);
+    // The first page finds the new end; the last page's place was worked out before.
+    pager.First();
+    EXPECT_LE(pager.Rows().size(), 20u);
+    pager.Last();
+    int back = 0;
+    while (pager.Previous() && back <= 3000) {
+      EXPECT_LE(pager.Rows().size(), 20u);
+      ++back;
+    }
+    EXPECT_LE(back, 2999);
+    int on = 0;
+    while (pager.Next() && on <= 3000) {
+      EXPECT_LE(pager.Rows().size(), 20u);
+      ++on;
+    }
+    EXPECT_LE(on, 2999);
+    pager.Last();
+    EXPECT_LE(pager.Rows().size(), 20u);
+    const std::vector<Rows> now = ModelPages(text.substr(0, keep));
+    ASSERT_EQ(pager.Open("HELP.DOC"), 0);
+    pager.Last();
+    EXPECT_EQ(pager.Rows(), now.empty() ? Rows{} : now.back());
+    pager.Close();
+  }
+}
+
 TEST_F(TextPagerTest, OpensAsTheReaderDoes) {
   WriteBytes("tavrin!.doc", "lower\r\n");
   rt::TextPager pager;

@@ -59,8 +59,13 @@ void TextPager::Reset() {
   topRow_ = 0;
   afterKnown_ = false;
   lastKnown_ = false;
-  blockStart_ = 0;
-  blockLength_ = 0;
+  NewBlock(0, 0);
+}
+
+// The buffer holds the bytes from the offset on; nothing found in the last block holds for it.
+void TextPager::NewBlock(std::int64_t start, std::size_t length) {
+  blockStart_ = start;
+  blockLength_ = length;
   nextCr_ = nextLf_ = ForwardHit{};
   previousCr_ = previousLf_ = BackwardHit{};
 }
@@ -106,10 +111,7 @@ bool TextPager::LoadFrom(std::int64_t position) {
     got = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - buffer_);
     textEnd_ = position + static_cast<std::int64_t>(got);
   }
-  blockStart_ = position;
-  blockLength_ = got;
-  nextCr_ = nextLf_ = ForwardHit{};
-  previousCr_ = previousLf_ = BackwardHit{};
+  NewBlock(position, got);
   return got > 0;
 }
 
@@ -135,10 +137,7 @@ void TextPager::LoadBefore(std::int64_t end) {
     got = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - buffer_);
     textEnd_ = start + static_cast<std::int64_t>(got);
   }
-  blockStart_ = start;
-  blockLength_ = got;
-  nextCr_ = nextLf_ = ForwardHit{};
-  previousCr_ = previousLf_ = BackwardHit{};
+  NewBlock(start, got);
 }
 
 // The byte at the position, or -1 where the text has ended.

@@ -88,6 +88,7 @@ class TextPager {
   };
 
   void Reset();
+  void NewBlock(std::int64_t start, std::size_t length);
   std::size_t ReadAt(std::int64_t offset, std::size_t count, bool whole);
   bool LoadFrom(std::int64_t position);
   void LoadBefore(std::int64_t end);

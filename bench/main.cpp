@@ -1,5 +1,5 @@
 // The benchmark driver: runs every section and prints one table of figures, each against a reference
-// measured in the same run. Usage: tavrin_bench --tavrin PATH [--only help,keys,terminal,menus,pages]
+// measured in the same run. Usage: tavrin_bench --tavrin PATH [--only help,pager,keys,terminal,menus,pages]
 // ("startup" is another name for menus, whose sessions give the start-up rows).
 #include <unistd.h>
 
@@ -23,7 +23,7 @@ void PrintTable() {
   std::printf("\n%ld cores (nproc)\n", sysconf(_SC_NPROCESSORS_ONLN));
 }
 
-constexpr const char* kSections[] = {"help", "keys", "terminal", "menus", "startup", "pages"};
+constexpr const char* kSections[] = {"help", "pager", "keys", "terminal", "menus", "startup", "pages"};
 
 // Every name in the --only list is a section.
 bool KnownSections(const std::string& only) {
@@ -57,12 +57,14 @@ int main(int argc, char** argv) {
     else if (arg == "--only" && i + 1 < argc && KnownSections(argv[i + 1]))
       only = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s --tavrin PATH [--only help,keys,terminal,menus,pages]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s --tavrin PATH [--only help,pager,keys,terminal,menus,pages]\n",
+                   argv[0]);
       return 2;
     }
   }
   try {
     if (Wanted(only, "help")) bench::RunHelpBench();
+    if (Wanted(only, "pager")) bench::RunPagerBench();
     if (Wanted(only, "keys")) bench::RunKeyBench();
     if (Wanted(only, "terminal")) bench::RunTerminalBench(tavrin);
     if (Wanted(only, "menus") || Wanted(only, "startup")) bench::RunMenuBench(tavrin);

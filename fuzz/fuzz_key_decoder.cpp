@@ -31,10 +31,11 @@ void CheckWellFormed(const InputEvent& e) {
       if (e.code == 0 || e.code == 3 || e.code == 10 || e.code == 26 || e.code == 0x7F) std::abort();
       break;
     case InputEvent::Type::Paste:
-      // Only the printable characters of a paste.
-      if (e.code < 0x20 || e.code > 0x7E) std::abort();
+      // Only the printable characters of a paste: ASCII, or a code page 437 byte that has a glyph of its own.
+      if (e.code < 0x20 || e.code == 0x7F || e.code == 0xFF) std::abort();
       break;
     case InputEvent::Type::Suspend:
+    case InputEvent::Type::Unmapped:
       break;
     case InputEvent::Type::Extended:
       if (!KnownScan(e.scan)) std::abort();

@@ -1,8 +1,5 @@
 #include "app/command_line.h"
 
-#include <iconv.h>
-#include <langinfo.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,29 +9,7 @@
 
 #include "help/help_viewer.h"
 #include "runtime/write_all.h"
-#include "ui/cp437.h"
-
-namespace {
-
-bool IsUtf8(const char* codeset) {
-  return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
-}
-
-// One character, given as UTF-8, in the set iconv converts to; false when the set lacks it.
-bool Convert(iconv_t cd, const std::string& utf8, std::string& out) {
-  char buffer[16];
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size();
-  char* to = buffer;
-  std::size_t toLeft = sizeof buffer;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &in, &inLeft, &to, &toLeft) == static_cast<std::size_t>(-1)) return false;
-  if (iconv(cd, nullptr, nullptr, &to, &toLeft) == static_cast<std::size_t>(-1)) return false;
-  out.append(buffer, static_cast<std::size_t>(to - buffer));
-  return true;
-}
-
-}  // namespace
+#include "ui/locale_text.h"
 
 CommandLineOption FindOption(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
@@ -80,35 +55,10 @@ std::string UsageText() {
   return text;
 }
 
-std::string ToLocaleText(std::string_view cp437, const char* codeset) {
-  std::string out;
-  out.reserve(cp437.size());
-  const bool utf8 = IsUtf8(codeset);
-  iconv_t cd = utf8 ? reinterpret_cast<iconv_t>(-1) : iconv_open(codeset, "UTF-8");
-  for (const char c : cp437) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-      continue;
-    }
-    const char32_t glyph = ui::cp437::ToUnicode(byte);
-    std::string encoded;
-    ui::cp437::AppendUtf8(encoded, glyph);
-    if (utf8) {
-      out += encoded;
-    } else if (cd == reinterpret_cast<iconv_t>(-1) || !Convert(cd, encoded, out)) {
-      out += glyph == U'\u00DF' ? "ss" : "?";
-    }
-  }
-  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-  return out;
-}
-
 int PrintOption(CommandLineOption option) {
   std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
   const std::string text =
-      ToLocaleText(option == CommandLineOption::Help ? UsageText() : VersionText(), codeset ? codeset : "");
+      ui::ToLocaleText(option == CommandLineOption::Help ? UsageText() : VersionText(), ui::LocaleCodeset());
   if (!rt::WriteAll(STDOUT_FILENO, text.data(), text.size())) {
     std::fprintf(stderr, "tavrin: cannot write to standard output: %s\n", std::strerror(errno));
     return 1;

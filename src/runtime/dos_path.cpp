@@ -1,6 +1,7 @@
 #include "runtime/dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,6 +162,22 @@ int OpenCaseBlind(const std::string& path, int flags, std::string* opened) {
   const std::string matched = slash == std::string::npos ? *match : directory + *match;
   if (opened != nullptr) *opened = matched;
   return Io().open(matched.c_str(), flags, 0);
+}
+
+int OpenRegularFileForReading(const std::string& path, int& fd) {
+  fd = -1;
+  // Without waiting; only a regular file is read (for it the flag changes nothing).
+  const int handle = OpenCaseBlind(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) return errno != 0 ? errno : EIO;
+  struct stat status {};
+  const bool statted = Io().fstat(handle, &status) == 0;
+  if (!statted || !S_ISREG(status.st_mode)) {
+    const int error = !statted ? (errno != 0 ? errno : EIO) : kNotRegularFile;
+    Io().close(handle);
+    return error;
+  }
+  fd = handle;
+  return 0;
 }
 
 }  // namespace rt

@@ -53,4 +53,9 @@ constexpr int kNotRegularFile = -1;
 // byte order. Returns the handle, or -1 with errno set; with opened, also the path of the file opened.
 int OpenCaseBlind(const std::string& path, int flags, std::string* opened = nullptr);
 
+// Opens an existing regular file read-only, case-blind as OpenCaseBlind does and without waiting (a FIFO or a
+// device of that name would block the open). Returns 0 and the handle in fd, or the host's error number
+// (kNotRegularFile for anything but a regular file) with nothing left open.
+int OpenRegularFileForReading(const std::string& path, int& fd);
+
 }  // namespace rt

@@ -1,8 +1,5 @@
 #include "runtime/text_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -84,17 +81,9 @@ int TextReader::Open(const std::string& path) {
   // The fields only: the buffer is not cleared, its bytes are never read before a fill.
   next_ = end_ = 0;
   drained_ = false;
-  // Without waiting: a FIFO or a device of that name would block the open. Only a regular file is read (for
-  // it the flag changes nothing).
-  const int fd = OpenCaseBlind(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno != 0 ? errno : EIO;
-  struct stat status {};
-  const bool statted = Io().fstat(fd, &status) == 0;
-  if (!statted || !S_ISREG(status.st_mode)) {
-    const int error = !statted ? (errno != 0 ? errno : EIO) : kNotRegularFile;
-    Io().close(fd);
-    return error;
-  }
+  // Without waiting: a FIFO or a device of that name would block the open; only a regular file is read.
+  int fd = -1;
+  if (const int error = OpenRegularFileForReading(path, fd); error != 0) return error;
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kReaderBufferSize);
   fd_ = fd;
   return 0;

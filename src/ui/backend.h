@@ -19,6 +19,7 @@ struct InputEvent {
     Break,     // Ctrl-Break (Ctrl-C on a terminal)
     Paste,     // a printable character the terminal marked as pasted: code (only input fields take it)
     Suspend,   // Ctrl-Z: the terminal's suspend key (the terminal backend acts on it itself)
+    Unmapped,  // a typed character that code page 437 has no byte for (an input field refuses it)
   };
   Type type = Type::Char;
   std::uint8_t code = 0;
@@ -62,6 +63,11 @@ inline InputEvent PasteEvent(std::uint8_t code) {
 inline InputEvent SuspendEvent() {
   InputEvent e;
   e.type = InputEvent::Type::Suspend;
+  return e;
+}
+inline InputEvent UnmappedEvent() {
+  InputEvent e;
+  e.type = InputEvent::Type::Unmapped;
   return e;
 }
 

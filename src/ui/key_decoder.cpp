@@ -197,8 +197,15 @@ Step ParseEscape(std::string_view in) {
   return Emit(1, CharEvent(27));  // Esc, then the next byte on its own
 }
 
-// A UTF-8 character: its code page 437 byte, or nothing where the code page has none.
-Step ParseUtf8(std::string_view in) {
+// A UTF-8 character at the front of the bytes: its length and code point, or that it is broken (a byte not
+// to be read as a character: skip it), or that its bytes have not all come yet.
+struct Utf8Char {
+  enum Kind : std::uint8_t { Valid, Broken, Unfinished } kind;
+  std::size_t length = 1;
+  char32_t codePoint = 0;
+};
+
+Utf8Char ReadUtf8(std::string_view in) {
   const unsigned char lead = ByteAt(in, 0);
   std::size_t length = 0;
   char32_t cp = 0;
@@ -212,20 +219,35 @@ Step ParseUtf8(std::string_view in) {
     length = 4;
     cp = lead & 0x07u;
   } else {
-    return Skip(1);
+    return {Utf8Char::Broken};
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= in.size()) return NeedMore();
+    if (i >= in.size()) return {Utf8Char::Unfinished};
     const unsigned char c = ByteAt(in, i);
-    if ((c & 0xC0) != 0x80) return Skip(1);
+    if ((c & 0xC0) != 0x80) return {Utf8Char::Broken};
     cp = (cp << 6) | (c & 0x3Fu);
   }
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return Skip(length);
-  const int byte = cp437::FromUnicode(cp);
-  // Bytes below 0x80 come from their own keys; a glyph of a control byte (say U+263A) is not a key.
-  if (byte < 0x80) return Skip(length);
-  return Emit(length, CharEvent(static_cast<std::uint8_t>(byte)));
+  if (cp < kSmallest[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+    return {Utf8Char::Broken, length};
+  return {Utf8Char::Valid, length, cp};
+}
+
+// The code page 437 byte of a character that is no ASCII, or -1. Bytes below 0x80 come from their own keys:
+// the glyph of a control byte (say U+263A) stands for no byte that can be typed.
+int NonAsciiByte(char32_t codePoint) {
+  const int byte = cp437::FromUnicode(codePoint);
+  return byte >= 0x80 ? byte : -1;
+}
+
+// A typed UTF-8 character: its code page 437 byte, or Unmapped where the code page has none.
+Step ParseUtf8(std::string_view in) {
+  const Utf8Char c = ReadUtf8(in);
+  if (c.kind == Utf8Char::Unfinished) return NeedMore();
+  if (c.kind == Utf8Char::Broken) return Skip(c.length);
+  const int byte = NonAsciiByte(c.codePoint);
+  if (byte < 0) return Emit(c.length, UnmappedEvent());
+  return Emit(c.length, CharEvent(static_cast<std::uint8_t>(byte)));
 }
 
 Step ParseOne(std::string_view in) {
@@ -271,13 +293,25 @@ std::size_t KeyDecoder::TakePasted(std::string_view in) {
     while (partial > 0 && in.substr(in.size() - partial) != kPasteEnd.substr(0, partial)) --partial;
     take = in.size() - partial;
   }
-  for (const char c : in.substr(0, take)) {
-    const auto b = static_cast<unsigned char>(c);
-    if (pasteLineEnded_) continue;
-    if (b == '\r' || b == '\n')
-      pasteLineEnded_ = true;
-    else if (b >= 0x20 && b <= 0x7E)
-      events_.push_back(PasteEvent(b));
+  const std::string_view body = in.substr(0, take);
+  for (std::size_t i = 0; i < body.size();) {
+    const auto b = ByteAt(body, i);
+    if (b < 0x80) {
+      if (b == '\r' || b == '\n')
+        pasteLineEnded_ = true;
+      else if (b >= 0x20 && b <= 0x7E && !pasteLineEnded_)
+        events_.push_back(PasteEvent(b));
+      ++i;
+      continue;
+    }
+    const Utf8Char c = ReadUtf8(body.substr(i));
+    if (c.kind == Utf8Char::Unfinished) {
+      if (end == std::string_view::npos) return i;  // the rest of the character is still to come
+      break;                                        // cut short by the end of the paste: dropped
+    }
+    const int byte = c.kind == Utf8Char::Valid ? NonAsciiByte(c.codePoint) : -1;
+    if (byte >= 0 && !pasteLineEnded_) events_.push_back(PasteEvent(static_cast<std::uint8_t>(byte)));
+    i += c.length;
   }
   if (end == std::string_view::npos) return take;
   pasting_ = false;

@@ -40,7 +40,9 @@ class KeyDecoder {
   void Decode(std::int64_t now);
 
   // The bytes of a bracketed paste (between ESC [ 200 ~ and ESC [ 201 ~): its printable characters up to
-  // its first line break as Paste events, the rest dropped.
+  // its first line break as Paste events, the rest dropped. Printable are ASCII 32 to 126 and the UTF-8
+  // characters that code page 437 has (as that byte); a character it lacks is dropped. Returns the bytes
+  // used: a character whose bytes have not all come is left for the next read.
   std::size_t TakePasted(std::string_view in);
 
   std::string bytes_;  // not yet decoded: the start of a sequence still arriving

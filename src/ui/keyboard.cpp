@@ -29,9 +29,11 @@ InputEvent Toolkit::ReadEvent(EventFilter wanted) {
         if (wanted.mouse) return event;
         break;
       case InputEvent::Type::Paste:
-        if (wanted.paste) return event;
+        // Only what can be typed into a field (32 to 126): a pasted letter beyond ASCII is dropped here.
+        if (wanted.paste && event.code < 0x80) return event;
         break;
       case InputEvent::Type::Suspend:
+      case InputEvent::Type::Unmapped:
         break;
     }
   }

@@ -1,4 +1,4 @@
-// --help and --version: which argument counts, the usage's layout and the texts in the locale's set.
+// --help and --version: which argument counts and the usage's layout.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
@@ -49,38 +49,9 @@ TEST(CommandLine, UsageFitsOneScreenfulAndNamesTheInstalledHelpFile) {
   EXPECT_EQ(usage.rfind("Usage: tavrin [--help | --version]\n", 0), 0u);
 }
 
-TEST(CommandLine, SharpSInEachKindOfCharacterSet) {
-  const std::string version = VersionText();
-  ASSERT_EQ(version, "tavrin 1.5\xE1\n");
-  EXPECT_EQ(ToLocaleText(version, "UTF-8"), "tavrin 1.5\xC3\x9F\n");
-  EXPECT_EQ(ToLocaleText(version, "utf8"), "tavrin 1.5\xC3\x9F\n");
-  EXPECT_EQ(ToLocaleText(version, "ISO-8859-1"), "tavrin 1.5\xDF\n");
-  EXPECT_EQ(ToLocaleText(version, "ISO-8859-15"), "tavrin 1.5\xDF\n");
-  EXPECT_EQ(ToLocaleText(version, "IBM437"), "tavrin 1.5\xE1\n");
-  EXPECT_EQ(ToLocaleText(version, "CP1252"), "tavrin 1.5\xDF\n");
-  // Sets without it, and a set iconv does not know: the look-alike.
-  EXPECT_EQ(ToLocaleText(version, "ANSI_X3.4-1968"), "tavrin 1.5ss\n");
-  EXPECT_EQ(ToLocaleText(version, "KOI8-R"), "tavrin 1.5ss\n");
-  EXPECT_EQ(ToLocaleText(version, "NO-SUCH-SET"), "tavrin 1.5ss\n");
-  EXPECT_EQ(ToLocaleText(version, ""), "tavrin 1.5ss\n");
-}
-
-TEST(CommandLine, OtherCharactersAreConvertedOneByOne) {
-  // A shade and a box corner between plain text: each converted on its own, a missing one does not take the
-  // rest of the text with it.
-  const std::string text =
-      "a\xB1"
-      "b\xC9\xE1"
-      "c\t\n";
-  EXPECT_EQ(ToLocaleText(text, "UTF-8"),
-            "a\xE2\x96\x92"
-            "b\xE2\x95\x94\xC3\x9F"
-            "c\t\n");
-  EXPECT_EQ(ToLocaleText(text, "ISO-8859-1"),
-            "a?b?\xDF"
-            "c\t\n");
-  EXPECT_EQ(ToLocaleText(text, "IBM437"), text);
-  EXPECT_EQ(ToLocaleText(text, "ANSI_X3.4-1968"), "a?b?ssc\t\n");
+TEST(CommandLine, VersionIsInCodePage437) {
+  // The sharp s of "1.5\xE1" is one byte here; ui::ToLocaleText turns it into the locale's set on output.
+  EXPECT_EQ(VersionText(), "tavrin 1.5\xE1\n");
 }
 
 }  // namespace

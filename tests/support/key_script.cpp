@@ -92,6 +92,8 @@ std::string EventText(const ui::InputEvent& e) {
       return "p" + std::to_string(e.code);
     case ui::InputEvent::Type::Suspend:
       return "suspend";
+    case ui::InputEvent::Type::Unmapped:
+      return "u";
   }
   return "?";
 }

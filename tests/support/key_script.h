@@ -19,7 +19,7 @@ namespace checks {
 void Press(ui::HeadlessBackend& keys, std::string_view script);
 
 // An event written short: "c13" a character code, "x72" a scan code, "m10,5L" a mouse event (L, R or - for a
-// move), "break", "p72" a pasted character, "suspend".
+// move), "break", "p72" a pasted character, "suspend", "u" a character code page 437 lacks.
 std::string EventText(const ui::InputEvent& event);
 
 // Gives every cell of the screen model its own character and colours, and puts the cursor at an unusual

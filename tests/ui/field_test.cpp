@@ -207,6 +207,7 @@ TEST_F(FieldTest, APasteIsTypedIntoTheField) {
       {"over the text in overwrite mode", "abcdef", "{Home}", "XY", "{Enter}", "XYcdef"},
       {"inserted in insert mode", "abcdef", "{Home}{Ins}", "XY", "{Enter}", "XYabcdef"},
       {"Esc after it keeps the old text", "old", "", "new", "{Esc}", "old"},
+      {"letters beyond ASCII are dropped, as they cannot be typed", "", "", "d\x94s\xE1", "{Enter}", "ds"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,7 +13,7 @@ using ui::InputEvent;
 using ui::KeyDecoder;
 
 // Events written short (checks::EventText): "c13" a character code, "x72" a scan code, "m10,5L" a mouse
-// event, "break", "p72" a pasted character, "suspend".
+// event, "break", "p72" a pasted character, "suspend", "u" a character code page 437 lacks.
 const auto Show = checks::EventText;
 
 std::vector<std::string> Drain(KeyDecoder& d, std::int64_t now) {
@@ -69,7 +69,6 @@ TEST(KeyDecoder, BracketedPaste) {
       {"controls, Esc sequences and Ctrl-C inside are no keys",
        "\x1b[200~a\tb\x03\x1b[Ac\x1a\x1b[201~",
        {"p97", "p98", "p91", "p65", "p99"}},
-      {"non-ASCII is dropped", "\x1b[200~a\xc3\x9f\x1b[201~", {"p97"}},
       {"an empty paste", "\x1b[200~\x1b[201~x", {"c120"}},
       {"two pastes, each to its line break", "\x1b[200~a\rb\x1b[201~\x1b[200~c\x1b[201~", {"p97", "p99"}},
   });
@@ -83,6 +82,51 @@ TEST(KeyDecoder, BracketedPaste) {
   EXPECT_EQ(d.WaitLimit(5000), -1) << "a paste waits for its end without a limit";
   d.Feed("01~\x1b", 6000);
   EXPECT_EQ(Drain(d, 7000), std::vector<std::string>{"c27"});
+}
+
+// A paste's UTF-8 characters become their code page 437 bytes, as typed ones do; one the code page lacks is
+// dropped from the paste without a trace, and so are broken bytes.
+TEST(KeyDecoder, PastedLettersOfCodePage437) {
+  RunCases({
+      {"a German name",
+       "\x1b[200~Gr\xc3\xbc\xc3\x9f"
+       "e\x1b[201~",
+       {"p71", "p114", "p129", "p225", "p101"}},
+      {"French, Spanish and the pound sign",
+       "\x1b[200~\xc3\xa9\xc3\xb1\xc3\x84\xc2\xa3\x1b[201~",
+       {"p130", "p164", "p142", "p156"}},
+      {"box drawing and shades have their bytes too",
+       "\x1b[200~\xe2\x95\x94\xe2\x96\x91\x1b[201~",
+       {"p201", "p176"}},
+      {"euro, emoji and a smiley (the glyph of Ctrl+A) are dropped",
+       "\x1b[200~a\xe2\x82\xac"
+       "b\xf0\x9f\x98\x80"
+       "c\xe2\x98\xba"
+       "d\x1b[201~",
+       {"p97", "p98", "p99", "p100"}},
+      {"broken bytes are dropped, the next character is kept",
+       "\x1b[200~\x9f"
+       "a\xc0\xaf"
+       "b\xc3"
+       "c\xed\xa0\x80\xc3\xa9\x1b[201~",
+       {"p97", "p98", "p99", "p130"}},
+      {"after the line break nothing", "\x1b[200~\xc3\xa9\r\xc3\xa9\x1b[201~", {"p130"}},
+      {"a character cut short by the end of the paste is dropped",
+       "\x1b[200~a\xc3\x1b[201~\xc3\xa9",
+       {"p97", "c130"}},
+  });
+  // Split anywhere, a character and the end mark: the same events as at once.
+  const std::string paste = "\x1b[200~\xc3\xa9\xe2\x96\x92x\xf0\x9f\x98\x80\xc3\x9f\x1b[201~\xc3\xbc";
+  const std::vector<std::string> whole = {"p130", "p177", "p120", "p225", "c129"};
+  ASSERT_EQ(Decode(paste), whole);
+  for (std::size_t cut = 1; cut < paste.size(); ++cut) {
+    KeyDecoder d;
+    d.Feed(paste.substr(0, cut), 0);
+    std::vector<std::string> events = Drain(d, 0);
+    d.Feed(paste.substr(cut), 1);
+    for (const std::string& e : Drain(d, 1)) events.push_back(e);
+    EXPECT_EQ(events, whole) << "cut after " << cut << " bytes";
+  }
 }
 
 TEST(KeyDecoder, CursorAndEditingKeys) {
@@ -175,15 +219,18 @@ TEST(KeyDecoder, Utf8Input) {
       {"sharp s", "\xc3\x9f", {"c225"}},
       {"e acute", "\xc3\xa9", {"c130"}},
       {"shade", "\xe2\x96\x92", {"c177"}},
+      // A character the code page lacks is a key of its own, for a field to refuse with its beep.
       {"euro has no byte",
        "\xe2\x82\xac"
        "a",
-       {"c97"}},
+       {"u", "c97"}},
       {"emoji has no byte",
        "\xf0\x9f\x98\x80"
        "a",
-       {"c97"}},
-      {"smiley is not Ctrl+A", "\xe2\x98\xba", {}},
+       {"u", "c97"}},
+      {"smiley is not Ctrl+A", "\xe2\x98\xba", {"u"}},
+      {"no-break space has no byte", "\xc2\xa0", {"u"}},
+      // Broken bytes are no characters at all: dropped.
       {"stray continuation",
        "\x9f"
        "a",

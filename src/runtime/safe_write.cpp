@@ -284,10 +284,13 @@ class NewFile {
     fd_ = -1;
     return Io().close(fd) == 0 ? 0 : Failure();
   }
-  // Flushes, closes and renames it over the name.
-  int Finish(const std::string& name) {
+  // Flushes it to disk and closes it.
+  int Flush() {
     if (const int error = Sync(fd_)) return error;
-    if (const int error = Close()) return error;
+    return Close();
+  }
+  // Puts it in the place of the name; it is then no longer removed.
+  int RenameOver(const std::string& name) {
     if (Io().rename(path_.c_str(), name.c_str()) != 0) return Failure();
     path_.clear();
     return 0;
@@ -325,8 +328,10 @@ int MergeByCopy(const std::string& path, int fd, const struct stat& read, const 
   out.Put(splice.insert);
   if (const int error = CopyRange(fd, splice.to, -1, out)) return error;
   if (const int error = out.Finish()) return error;
+  if (const int error = copy.Flush()) return error;
+  // The last look before the rename: bytes appended since the reading would be lost with the old file.
   if (const int error = Unchanged(path, fd, read)) return error;
-  return copy.Finish(path);
+  return copy.RenameOver(path);
 }
 
 // The merge in place (see MergeIntoFile): the insert at the logical end, behind which the bytes from there
@@ -431,7 +436,8 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
   Output out(file.Fd());
   out.Put(bytes);
   if (const int error = out.Finish()) return error;
-  return file.Finish(target.path);
+  if (const int error = file.Flush()) return error;
+  return file.RenameOver(target.path);
 }
 
 int AtLogicalEnd(int fd, std::string_view lines, Splice& splice) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -228,6 +229,23 @@ inline std::vector<std::string> LeftOverNewFiles(const std::string& directory = 
     if (name.size() == 12 && name.starts_with("TAV") && name.ends_with(".TMP")) names.push_back(name);
   }
   return names;
+}
+
+// Runs the code in a child process and returns how the child ended (a wait status): _exit(0) when the code
+// returns. The child's result is what it leaves behind (files) and its exit code or signal.
+template <typename F>
+int InChild(F&& code) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) std::abort();
+  if (pid == 0) {
+    code();
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
 }
 
 // Runs the code with standard output sent to standard error, where a death test reads it.

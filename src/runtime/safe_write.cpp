@@ -20,9 +20,11 @@
 namespace rt {
 namespace {
 
-// How often the merge reads the file again after it changed, and the save or merge opens it again after
-// another copy of the program renamed a new file over it, before it gives up (EAGAIN).
+// How often the merge reads the file again after it changed, before it gives up (EAGAIN).
 constexpr int kAttempts = 10;
+// How often the save or the merge opens the file again after another copy of the program renamed a new file
+// over it (each time that copy has finished a write; one that writes again at once may win the lock again).
+constexpr int kOpenAttempts = 1000;
 // Blocks in which the merge reads an old file.
 constexpr std::size_t kReadBlock = 4096;
 // Internal results besides 0 and the host's errors: the file changed since it was read; the copy cannot
@@ -118,7 +120,7 @@ int Lock(int fd) {
 // another copy of the program may have renamed its new file over it while this one waited; then the new
 // file is opened and locked. status: the file's, taken under the lock.
 int OpenLocked(const std::string& path, int access, Descriptor& file, struct stat& status) {
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     const int fd =
         Again([&] { return Io().open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
     if (fd < 0) return Failure();

@@ -93,7 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fileBytes = std::string_view(reinterpret_cast<const char*>(data + 1), size - 1);
   filePosition = 0;
   openHandles = 0;
-  rt::Io() = rt::HostIo{FakeOpen, FakeRead, FakeWrite, FakeLseek, FakeFtruncate, FakeFstat, FakeClose};
+  rt::ResetIo();  // the calls the reader does not make stay the host's
+  rt::HostIo& io = rt::Io();
+  io.open = FakeOpen;
+  io.read = FakeRead;
+  io.write = FakeWrite;
+  io.lseek = FakeLseek;
+  io.ftruncate = FakeFtruncate;
+  io.fstat = FakeFstat;
+  io.close = FakeClose;
 
   const std::vector<std::string> expected = ExpectedLines(fileBytes);
   rt::TextReader reader;

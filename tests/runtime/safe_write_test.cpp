@@ -144,6 +144,29 @@ int Merge(const MergeLayout& layout) {
   return rt::MergeIntoFile(layout.path, kLines);
 }
 
+// Each layout's save or merge, with the file it writes and that file's bytes before and after.
+struct Routine {
+  std::string what;
+  std::function<void()> prepare;
+  std::function<int()> run;
+  std::string file, before, after;
+  bool merge, inPlace;
+};
+std::vector<Routine> Routines() {
+  std::vector<Routine> routines;
+  for (const SaveLayout& layout : kSaveLayouts)
+    routines.push_back({std::string("save to ") + layout.what, layout.make,
+                        [&layout] { return rt::ReplaceFile(layout.path, kNew); }, layout.file,
+                        layout.existed ? kOld : "", kNew, false, false});
+  for (const MergeLayout& layout : kMergeLayouts)
+    for (const std::string& old : {kAutoexec, std::string("PATH C:\\DOS")})
+      routines.push_back({std::string("merge into ") + layout.what + (old == kAutoexec ? "" : ", open line"),
+                          [&layout, old] { layout.make(old); }, [&layout] { return Merge(layout); },
+                          layout.file, old, old == kAutoexec ? kMerged : "PATH C:\\DOS\r\n" + kLines, true,
+                          layout.inPlace});
+  return routines;
+}
+
 // The host calls of a run without faults, made in a scratch directory of their own.
 template <typename Prepare, typename Run>
 std::vector<Call> RecordCalls(Prepare prepare, Run run) {
@@ -338,25 +361,7 @@ TEST_F(SafeWriteTest, TheMergeKeepsModeAndOwnerOrWritesInPlace) {
 // for byte as it was (or absent, as it was) and the new file is gone. Only the close of the old file at the
 // very end may fail unnoticed: its text is whole by then.
 TEST_F(SafeWriteTest, EveryFailingCallLeavesTheFileAsItWasAndRemovesTheNewOne) {
-  struct Routine {
-    std::string what;
-    std::function<void()> prepare;
-    std::function<int()> run;
-    std::string file, before, after;
-    bool copies;  // a merge by a copy: a directory that refuses the copy gets the lines in place
-  };
-  std::vector<Routine> routines;
-  for (const SaveLayout& layout : kSaveLayouts)
-    routines.push_back({std::string("save to ") + layout.what, layout.make,
-                        [&layout] { return rt::ReplaceFile(layout.path, kNew); }, layout.file,
-                        layout.existed ? kOld : "", kNew, false});
-  for (const MergeLayout& layout : kMergeLayouts)
-    for (const std::string& old : {kAutoexec, std::string("PATH C:\\DOS")})
-      routines.push_back({std::string("merge into ") + layout.what + (old == kAutoexec ? "" : ", open line"),
-                          [&layout, old] { layout.make(old); }, [&layout] { return Merge(layout); },
-                          layout.file, old, old == kAutoexec ? kMerged : "PATH C:\\DOS\r\n" + kLines,
-                          !layout.inPlace});
-  for (const Routine& routine : routines) {
+  for (const Routine& routine : Routines()) {
     const std::vector<Call> log = RecordCalls(routine.prepare, routine.run);
     ASSERT_FALSE(log.empty());
     for (std::size_t index = 0; index < log.size(); ++index)
@@ -369,8 +374,8 @@ TEST_F(SafeWriteTest, EveryFailingCallLeavesTheFileAsItWasAndRemovesTheNewOne) {
         rt::ResetIo();
         const bool lastClose = index + 1 == log.size() && log[index] == Call::Close;
         const files::Fault fault = files::FaultAt(log, index, error);
-        const bool refusedCopy =
-            routine.copies && fault.call == Call::Open && fault.nth == 2 && error == EACCES;
+        const bool refusedCopy = routine.merge && !routine.inPlace && fault.call == Call::Open &&
+                                 fault.nth == 2 && error == EACCES;
         if (lastClose || refusedCopy) {
           EXPECT_EQ(result, 0);
           EXPECT_EQ(ReadBytes(routine.file), routine.after);
@@ -420,25 +425,7 @@ TEST_F(SafeWriteTest, InterruptedCallsAndShortWritesAreMadeAgain) {
 // old one or the new one, byte for byte (in place: as DOS reads it), old up to a point and new from there;
 // at most the new file the run had made is left beside it.
 TEST_F(SafeWriteTest, AKillAtEveryCallLeavesTheOldFileOrTheNew) {
-  struct Routine {
-    std::string what;
-    std::function<void()> prepare;
-    std::function<int()> run;
-    std::string file, before, after;
-    bool inPlace;
-  };
-  std::vector<Routine> routines;
-  for (const SaveLayout& layout : kSaveLayouts)
-    routines.push_back({std::string("save to ") + layout.what, layout.make,
-                        [&layout] { return rt::ReplaceFile(layout.path, kNew); }, layout.file,
-                        layout.existed ? kOld : "", kNew, false});
-  for (const MergeLayout& layout : kMergeLayouts)
-    for (const std::string& old : {kAutoexec, std::string("PATH C:\\DOS")})
-      routines.push_back({std::string("merge into ") + layout.what + (old == kAutoexec ? "" : ", open line"),
-                          [&layout, old] { layout.make(old); }, [&layout] { return Merge(layout); },
-                          layout.file, old, old == kAutoexec ? kMerged : "PATH C:\\DOS\r\n" + kLines,
-                          layout.inPlace});
-  for (const Routine& routine : routines) {
+  for (const Routine& routine : Routines()) {
     SCOPED_TRACE(routine.what);
     const std::vector<Call> log = RecordCalls(routine.prepare, routine.run);
     bool finished = false;

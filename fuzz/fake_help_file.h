@@ -81,7 +81,15 @@ inline bool Serve(const std::uint8_t* data, std::size_t size, bool seeking) {
   filePosition = 0;
   openHandles = 0;
   seeks = seeking;
-  rt::Io() = rt::HostIo{FakeOpen, FakeRead, FakeWrite, FakeLseek, FakeFtruncate, FakeFstat, FakeClose};
+  rt::ResetIo();  // the calls a reader does not make stay the host's
+  rt::HostIo& io = rt::Io();
+  io.open = FakeOpen;
+  io.read = FakeRead;
+  io.write = FakeWrite;
+  io.lseek = FakeLseek;
+  io.ftruncate = FakeFtruncate;
+  io.fstat = FakeFstat;
+  io.close = FakeClose;
   return true;
 }
 

@@ -49,9 +49,9 @@ std::string UsageText() {
       "\n"
       "\n"
       "Exit status: 0 quit; 1 not a terminal, or a terminal type that cannot be used;\n"
-      "255 Ctrl-C; 101 disk full, 150 read-only, 162 input/output error, any other\n"
-      "number the host's error: a file operation failed (\"Runtime error NNN\");\n"
-      "128+N ended by signal N (SIGTERM, SIGHUP). More in tavrin(1).\n";
+      "255 Ctrl-C; 162 or another host error number: the help file failed to read\n"
+      "(\"Runtime error NNN\"); 128+N, as the shell shows it, ended by signal N.\n"
+      "A failed save or merge shows its box and leaves the file. More in tavrin(1).\n";
   return text;
 }
 

@@ -1,9 +1,12 @@
 #include "output/autoexec_merge.h"
 
+#include <cerrno>
+#include <optional>
 #include <string>
 
 #include "output/write_report.h"
 #include "runtime/dos_path.h"
+#include "runtime/safe_write.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
 #include "ui/field.h"
@@ -27,15 +30,13 @@ void MergeIntoAutoexec(ui::Toolkit& tk, const ComposedPrompt& prompt) {
   }
   if (rt::NamesDosDrive(location)) return Fail(tk, kNoDosDrive, "");
   const std::string path = rt::HostPath(location + "AUTOEXEC.BAT");
-  // Any failure to open the file, or to find its logical end, leaves it untouched and shows the box.
-  rt::TextFile file;
-  if (rt::OpenForAppend(file, path) != 0)
-    return Fail(tk, rt::HostReason(file.hostError) + ": ", rt::AbsolutePath(path));
-  // A last line without its line end keeps its text: the two lines start on a line of their own.
-  if (file.endsMidLine) rt::WriteLine(file, "");
-  rt::WriteLine(file, "REM Placed here by Tavrin!");
-  rt::WriteLine(file, PromptLine(prompt.PromptText));
-  rt::CloseTextFile(file);
+  // The file found case-blind; the lines go at its logical end, all or nothing: any failure leaves it as it
+  // was and shows the box.
+  const std::optional<std::string> found = rt::ExistingCaseBlind(path);
+  const std::string merged = found.value_or(path);
+  const std::string lines = "REM Placed here by Tavrin!\r\n" + PromptLine(prompt.PromptText) + "\r\n";
+  if (const int error = found ? rt::MergeIntoFile(merged, lines) : ENOENT)
+    return Fail(tk, rt::HostReason(error) + ": ", rt::AbsolutePath(merged));
   DrawScreenFrame(tk);
-  ShowStatusLine(tk, "Merged into ", rt::AbsolutePath(file.path), false);
+  ShowStatusLine(tk, "Merged into ", rt::AbsolutePath(merged), false);
 }

@@ -1,8 +1,5 @@
-// Appends the prompt's two lines at the logical end of AUTOEXEC.BAT (the file is opened with
-// rt::OpenForAppend, runtime/text_file.h).
+// Puts the prompt's two lines at the logical end of AUTOEXEC.BAT (rt::MergeIntoFile, runtime/safe_write.h).
 #pragma once
-
-#include "runtime/text_file.h"
 
 struct ComposedPrompt;
 namespace ui {

@@ -5,7 +5,7 @@
 
 #include "output/write_report.h"
 #include "runtime/dos_path.h"
-#include "runtime/text_file.h"
+#include "runtime/safe_write.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
 #include "ui/field.h"
@@ -42,14 +42,11 @@ void SaveBatchFile(ui::Toolkit& tk, const ComposedPrompt& prompt) {
     }
     path = *existing;
   }
-  rt::TextFile file;
-  if (rt::CreateTextFile(file, path) != 0)
-    return Fail(tk, rt::HostReason(file.hostError) + ": ", rt::AbsolutePath(path));
-  rt::WriteLine(file, "@ECHO OFF");
-  rt::WriteLine(file, "REM Tavrin! v1.5\xE1 Prompt File");
-  rt::WriteLine(file, "CLS");
-  rt::WriteLine(file, PromptLine(prompt.PromptText));
-  rt::CloseTextFile(file);
+  // All or nothing: a failure at any step leaves the old file (or none) as it was.
+  const std::string lines =
+      "@ECHO OFF\r\nREM Tavrin! v1.5\xE1 Prompt File\r\nCLS\r\n" + PromptLine(prompt.PromptText) + "\r\n";
+  if (const int error = rt::ReplaceFile(path, lines))
+    return Fail(tk, rt::HostReason(error) + ": ", rt::AbsolutePath(path));
   DrawScreenFrame(tk);
   ShowStatusLine(tk, "Saved ", rt::AbsolutePath(path), false);
 }

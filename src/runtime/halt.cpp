@@ -1,5 +1,6 @@
 #include "runtime/halt.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +38,19 @@ void CtrlBreak() {
   RunShutdownHook();
   WriteAll(STDOUT_FILENO, "^C\r\n", 4);
   std::_Exit(255);
+}
+
+void EndAsSignal(int sig) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(sig, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);  // only where the signal's default does not end a process
 }
 
 void RunTimeError(int number, std::uint16_t segment, std::uint16_t offset) {

@@ -1,4 +1,4 @@
-// Every way the program ends: the normal exit, Ctrl-Break and the run-time error report.
+// Every way the program ends: the normal exit, Ctrl-Break, a signal and the run-time error report.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,10 @@ void RunShutdownHook();
 
 // Ctrl-Break: hands the terminal back, writes "^C" CR LF and exits with 255.
 [[noreturn]] void CtrlBreak();
+
+// Ends the process as the signal would by default (the shell then sees that signal), once the terminal has
+// been handed back: the default action set, the signal unblocked and raised. Async-signal-safe.
+[[noreturn]] void EndAsSignal(int sig);
 
 // Writes "Runtime error NNN at SSSS:OOOO." CR LF on standard output after handing the terminal back and
 // exits with the error number as the exit code.

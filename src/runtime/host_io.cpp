@@ -1,6 +1,7 @@
 #include "runtime/host_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,7 +14,8 @@ int RealOpen(const char* path, int flags, mode_t mode) {
   return ::open(path, flags, mode);
 }
 
-constexpr HostIo kRealIo{RealOpen, ::read, ::write, ::lseek, ::ftruncate, ::fstat, ::close};
+constexpr HostIo kRealIo{RealOpen, ::read,   ::write,  ::lseek,  ::ftruncate, ::fstat, ::close, ::fsync,
+                         ::rename, ::unlink, ::fchmod, ::fchown, ::flock,     ::stat,  ::lstat, ::readlink};
 HostIo io = kRealIo;
 
 LocalTime RealNow() {

@@ -1,6 +1,6 @@
 // The host's file calls and its clock, each through one table so tests can make any call fail with a chosen
-// error, or stop the clock at a chosen moment. Each file entry behaves as its POSIX namesake: -1 and errno
-// on failure.
+// error, end the process there, or stop the clock at a chosen moment. Each file entry behaves as its POSIX
+// namesake: -1 and errno on failure.
 #pragma once
 
 #include <sys/stat.h>
@@ -16,6 +16,15 @@ struct HostIo {
   int (*ftruncate)(int fd, off_t length);
   int (*fstat)(int fd, struct stat* status);
   int (*close)(int fd);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
+  int (*fchmod)(int fd, mode_t mode);
+  int (*fchown)(int fd, uid_t owner, gid_t group);
+  int (*flock)(int fd, int operation);
+  int (*stat)(const char* path, struct stat* status);
+  int (*lstat)(const char* path, struct stat* status);
+  ssize_t (*readlink)(const char* path, char* buffer, size_t size);
 };
 
 // The table in use; starts as the real calls.

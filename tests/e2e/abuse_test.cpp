@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -152,20 +153,68 @@ TEST_F(AbuseTest, CtrlCAtEveryKindOfWaitEndsWith255AndCaret) {
   }
 }
 
-TEST_F(AbuseTest, TerminateAndHangUpInAMenuAndInAFieldExitWith128PlusTheSignal) {
-  for (const Wait& wait : {kWaits[2], kWaits[3], kWaits[4], kWaits[6]})
-    for (int sig : {SIGTERM, SIGHUP}) {
+// Every signal whose default ends a process, sent from outside (kill, timeout, a parent script's Ctrl-C):
+// the terminal handed back (modes, normal screen, cursor, mouse off) and the program ended as that signal,
+// so that the shell sees it; nothing written after the hand-back. SIGPIPE is ignored: the program goes on.
+TEST_F(AbuseTest, EverySignalThatEndsTheProgramHandsTheTerminalBackAndEndsItAsThatSignal) {
+  const int signals[] = {SIGINT,    SIGQUIT, SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2,   SIGALRM,
+                         SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGPWR,  SIGSTKFLT, SIGRTMIN,
+                         SIGRTMAX,  SIGABRT, SIGILL,  SIGTRAP, SIGSYS};
+  for (int sig : signals) {
+    SCOPED_TRACE("signal " + std::to_string(sig) + " (" + ::strsignal(sig) + ")");
+    PtySession s(Options());
+    ASSERT_TRUE(ReachMainMenu(s));
+    s.Signal(sig);
+    const auto status = s.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << s.ScreenText();
+    EXPECT_FALSE(status->exited) << "exit code " << status->code;
+    EXPECT_EQ(status->signal, sig);
+    ExpectHandedBack(s);
+    EXPECT_EQ(s.Text(4, 1, 10), "          ") << "nothing written after the hand-back";
+  }
+  PtySession s(Options());
+  ASSERT_TRUE(ReachMainMenu(s));
+  s.Signal(SIGPIPE);
+  s.Send("5");
+  const auto status = s.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << s.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  ExpectHandedBack(s);
+}
+
+// The same at every kind of wait, for the signals a user's shell and session send.
+TEST_F(AbuseTest, InterruptTerminateAndHangUpAtEveryKindOfWaitEndAsThatSignal) {
+  for (const Wait& wait : kWaits)
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
       SCOPED_TRACE(std::string(wait.name) + ", signal " + std::to_string(sig));
       PtySession s(Options());
       ASSERT_TRUE(wait.reach(s));
       s.Signal(sig);
       const auto status = s.WaitForExit();
       ASSERT_TRUE(status.has_value()) << s.ScreenText();
-      EXPECT_TRUE(status->exited);
-      EXPECT_EQ(status->code, 128 + sig);
+      EXPECT_FALSE(status->exited);
+      EXPECT_EQ(status->signal, sig);
       ExpectHandedBack(s);
-      EXPECT_EQ(s.Text(4, 1, 10), "          ") << "nothing written after the hand-back";
     }
+}
+
+// A program started with a signal ignored (nohup, a background job of a script) keeps it ignored.
+TEST_F(AbuseTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  SessionOptions o = Options();
+  o.binary = "/bin/sh";
+  o.args = {"-c", "trap '' HUP; exec \"$0\"", TAVRIN_BINARY};
+  PtySession s(o);
+  ASSERT_TRUE(ReachMainMenu(s));
+  s.Signal(SIGHUP);
+  s.Pump(100);
+  ASSERT_TRUE(MainMenuShown(s)) << s.ScreenText();
+  s.Send("5");
+  const auto status = s.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << s.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  ExpectHandedBack(s);
 }
 
 TEST_F(AbuseTest, ShrinkingBelow80x25InAMenuShowsTheNoticeAndGrowingBackTheMenuThatStillWorks) {
@@ -256,29 +305,19 @@ TEST_F(AbuseTest, Vt100WithoutColoursShowsTheMonochromeMenuWithAVisibleHighlight
 }
 
 // Without an alternate screen (vt100, linux) the user's old screen cannot come back: every way out leaves a
-// blank screen with the cursor at the top, where "^C" or the run-time error line then stands.
+// blank screen with the cursor at the top, where "^C" then stands.
 TEST_F(AbuseTest, WithoutAnAlternateScreenEveryExitLeavesABlankScreen) {
-  ASSERT_EQ(::symlink("/dev/full", (dir.path + "/FULL.BAT").c_str()), 0);
   const struct {
     const char* name;
-    int code;
+    int code;          // -1: ended by a signal
     std::string line;  // on row 1 afterwards
     std::function<void(PtySession&)> act;
   } exits[] = {
       {"quit", 0, "", [](PtySession& s) { s.Send("5"); }},
       {"Ctrl-C", 255, "^C", [](PtySession& s) { s.Send(keys::kCtrlC); }},
-      {"SIGTERM", 128 + SIGTERM, "", [](PtySession& s) { s.Signal(SIGTERM); }},
-      {"SIGHUP", 128 + SIGHUP, "", [](PtySession& s) { s.Signal(SIGHUP); }},
-      {"a run-time error", 101, "Runtime error 101 at 1000:0400.",
-       [](PtySession& s) {
-         // A prompt, then saved to a batch file on a full disk.
-         ASSERT_TRUE(SendAndWaitFor(s, "1", kComposerTitle));
-         ASSERT_TRUE(SendAndWaitFor(s, "E", "C:\\"));
-         ASSERT_TRUE(SendAndWaitFor(s, "N", kMainMenuTitle));
-         ASSERT_TRUE(SendAndWaitFor(s, "2", "Filename for Tavrin! file (.BAT)"));
-         ASSERT_TRUE(SendAndWaitFor(s, "FULL\r", "File Exists. Replace It?"));  // the link's name
-         s.Send("Y");
-       }},
+      {"SIGTERM", -1, "", [](PtySession& s) { s.Signal(SIGTERM); }},
+      {"SIGHUP", -1, "", [](PtySession& s) { s.Signal(SIGHUP); }},
+      {"SIGINT", -1, "", [](PtySession& s) { s.Signal(SIGINT); }},
   };
   for (const char* term : {"vt100", "linux"})
     for (const auto& exit : exits) {
@@ -290,8 +329,12 @@ TEST_F(AbuseTest, WithoutAnAlternateScreenEveryExitLeavesABlankScreen) {
       exit.act(s);
       const auto status = s.WaitForExit();
       ASSERT_TRUE(status.has_value()) << s.ScreenText();
-      EXPECT_TRUE(status->exited);
-      EXPECT_EQ(status->code, exit.code);
+      EXPECT_EQ(status->exited, exit.code >= 0);
+      if (exit.code >= 0) {
+        EXPECT_EQ(status->code, exit.code);
+      } else {
+        EXPECT_NE(status->signal, 0);
+      }
       ExpectHandedBack(s, false);
       std::string want = e2e::PtySession::BlankScreenText(80, 25);
       want.replace(1, exit.line.size(), exit.line);  // after the first line end

@@ -82,4 +82,36 @@ TEST(KeysEndToEnd, CtrlZSuspendsToTheShellAndFgBringsTheScreenBack) {
   EXPECT_EQ(status->code, 0);
 }
 
+// Under a wrapper (a shell script here, as make run or any script is), Ctrl-Z stops the whole process group:
+// the wrapper stops with the program, so the shell gets the terminal back and prints its prompt; fg brings
+// the screen back, and after the quit the wrapper goes on.
+TEST(KeysEndToEnd, CtrlZUnderAWrapperStopsTheWrapperTooAndFgBringsTheScreenBack) {
+  e2e::TempDir temp;
+  e2e::PtySession s({.binary = "/bin/bash",
+                     .args = {"--norc", "--noprofile", "-i"},
+                     .directory = temp.path,
+                     .env = {{"PS1", "user@dos$ "}, {"HISTFILE", ""}}});
+  ASSERT_TRUE(s.Started()) << s.Error();
+  ASSERT_TRUE(s.WaitForText(1, 1, "user@dos$ ")) << s.ScreenText();
+  s.Send("sh -c '\"$0\"; echo wrapper goes on' " + std::string(TAVRIN_BINARY) + "\r");
+  ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
+  s.Send("\x1a");
+  ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("Stopped") != std::string::npos; }))
+      << "the wrapper kept the terminal: " << s.ScreenText();
+  s.Settle();
+  EXPECT_FALSE(s.AlternateScreen());
+  EXPECT_NE(s.ScreenText().rfind("user@dos$ "), s.ScreenText().find("user@dos$ ")) << "no new prompt";
+
+  s.Send("fg\r");
+  ASSERT_TRUE(s.WaitForText(29, 9, "Tavrin! v1.5\u00DF Main Menu")) << s.ScreenText();
+  s.Settle();
+  EXPECT_TRUE(s.AlternateScreen());
+  s.Send("5");
+  ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("wrapper goes on") != std::string::npos; }))
+      << s.ScreenText();
+  s.Send("exit\r");
+  const auto status = s.WaitForExit();
+  ASSERT_TRUE(status && status->exited) << s.ScreenText();
+}
+
 }  // namespace

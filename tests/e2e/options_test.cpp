@@ -115,7 +115,7 @@ TEST(OptionsWithoutTerminal, UsageListsTheManualPagesExitStatuses) {
       i = end;
     }
   }
-  ASSERT_GE(statuses.size(), 6u) << section;
+  ASSERT_GE(statuses.size(), 5u) << section;
 
   const auto help = RunPlain({"--help"}, kUtf8Env);
   ASSERT_TRUE(help.has_value());

@@ -115,16 +115,16 @@ TEST_F(ProgramTest, CtrlCAtTheMainMenu) {
   EXPECT_EQ(s.CursorColumn(), 1);
 }
 
-TEST_F(ProgramTest, TerminateAndHangUpSignals) {
-  for (int sig : {SIGTERM, SIGHUP}) {
+TEST_F(ProgramTest, TerminateHangUpAndInterruptSignals) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(sig);
     PtySession s(Options());
     ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
     s.Signal(sig);
     const auto status = s.WaitForExit();
     ASSERT_TRUE(status.has_value()) << s.ScreenText();
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 128 + sig);
+    EXPECT_FALSE(status->exited);
+    EXPECT_EQ(status->signal, sig);
     ExpectHandedBack(s);
   }
 }
@@ -136,7 +136,8 @@ TEST_F(ProgramTest, TerminateOnTheTitleScreen) {
   s.Signal(SIGTERM);
   const auto status = s.WaitForExit();
   ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(status->code, 143);
+  EXPECT_FALSE(status->exited);
+  EXPECT_EQ(status->signal, SIGTERM);
   ExpectHandedBack(s);
 }
 

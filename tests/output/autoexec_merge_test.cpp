@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,38 +136,54 @@ TEST_F(AutoexecMergeTest, ThePathIsTheTypedLocationAndAutoexecBat) {
   }
 }
 
-// The lines go at the logical end: the first Ctrl-Z among the last 128 bytes, cut off with everything
-// after it, or else the end of the file; a text whose last line has no line end gets one first.
-TEST_F(AutoexecMergeTest, TheLinesGoAtTheLogicalEnd) {
+// The lines go where DOS stops reading: the first Ctrl-Z wherever it stands, or else the end of the file;
+// every byte from that Ctrl-Z on stays after them. A last line without a line end gets CR LF first, one that
+// ends in a CR alone the LF that makes it CR LF.
+TEST_F(AutoexecMergeTest, TheLinesGoWhereDosStopsReading) {
   const std::string x127(127, 'x');
   const struct {
     const char* what;
-    std::string old, kept;
+    std::string old, before, after;  // the file is before + the two lines + after
   } cases[] = {
-      {"ending CR LF", "PATH C:\\DOS\r\n", "PATH C:\\DOS\r\n"},
-      {"ending LF alone, as an editor of this host writes it", "PATH C:\\DOS\n", "PATH C:\\DOS\n"},
-      {"ending CR alone", "PATH C:\\DOS\r", "PATH C:\\DOS\r"},
-      {"last line without line end", "PATH C:\\DOS", "PATH C:\\DOS\r\n"},
-      {"last line without line end before the Ctrl-Z", "PATH C:\\DOS\x1A", "PATH C:\\DOS\r\n"},
-      // grows by the appended text less one byte
-      {"Ctrl-Z after the last line end", "PATH C:\\DOS\r\n\x1A", "PATH C:\\DOS\r\n"},
-      {"Ctrl-Z with bytes after it", "ECHO A\r\n\x1AJUNK\r\n\x1Amore", "ECHO A\r\n"},
-      {"Ctrl-Z first of the last 128, after a line end", "012345678\n\x1A" + x127, "012345678\n"},
-      {"Ctrl-Z first of the last 128, in a line", "0123456789\x1A" + x127, "0123456789\r\n"},
-      {"Ctrl-Z just before the last 128", "0123456789\x1Ax" + x127, "0123456789\x1Ax" + x127 + "\r\n"},
-      {"Ctrl-Z earlier and within", "\x1A" + x127 + "ECHO\x1Ax", "\x1A" + x127 + "ECHO\r\n"},
-      {"Ctrl-Z far earlier", "\x1A" + std::string(5000, 'y') + "\r\n",
+      {"ending CR LF", "PATH C:\\DOS\r\n", "PATH C:\\DOS\r\n", ""},
+      {"ending LF alone, as an editor of this host writes it", "PATH C:\\DOS\n", "PATH C:\\DOS\n", ""},
+      {"ending CR alone", "PATH C:\\DOS\r", "PATH C:\\DOS\r\n", ""},
+      {"last line without line end", "PATH C:\\DOS", "PATH C:\\DOS\r\n", ""},
+      {"last line without line end before the Ctrl-Z", "PATH C:\\DOS\x1A", "PATH C:\\DOS\r\n", "\x1A"},
+      {"Ctrl-Z after the last line end", "PATH C:\\DOS\r\n\x1A", "PATH C:\\DOS\r\n", "\x1A"},
+      {"a line after the Ctrl-Z, which DOS never reads", "@ECHO OFF\r\n\x1APATH C:\\DOS\r\n", "@ECHO OFF\r\n",
+       "\x1APATH C:\\DOS\r\n"},
+      {"Ctrl-Z with bytes and another Ctrl-Z after it", "ECHO A\r\n\x1AJUNK\r\n\x1Amore", "ECHO A\r\n",
+       "\x1AJUNK\r\n\x1Amore"},
+      {"Ctrl-Z before the last 128 bytes", "0123456789\x1Ax" + x127, "0123456789\r\n", "\x1Ax" + x127},
+      {"Ctrl-Z far earlier", "\x1A" + std::string(5000, 'y') + "\r\n", "",
        "\x1A" + std::string(5000, 'y') + "\r\n"},
-      {"empty file", "", ""},
-      {"nothing but the Ctrl-Z", "\x1A", ""},
+      {"empty file", "", "", ""},
+      {"nothing but the Ctrl-Z", "\x1A", "", "\x1A"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes("AUTOEXEC.BAT", c.old);
     keys.Type("\r");
     MergeIntoAutoexec(tk, prompt);
-    EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), c.kept + Appended("$P$G"));
+    EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), c.before + Appended("$P$G") + c.after);
+    EXPECT_TRUE(StatusLineIs("Merged into " + Here() + "/AUTOEXEC.BAT", false));
   }
+}
+
+// A hard link and a symbolic link keep working: the file they name gets the lines.
+TEST_F(AutoexecMergeTest, LinksKeepWorking) {
+  std::filesystem::create_directory("boot");
+  WriteBytes("boot/AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
+  std::filesystem::create_hard_link("boot/AUTOEXEC.BAT", "boot/COPY.BAT");
+  std::filesystem::create_symlink("boot/AUTOEXEC.BAT", "AUTOEXEC.BAT");
+  keys.Type("\r");
+  MergeIntoAutoexec(tk, prompt);
+  const std::string merged = "PATH C:\\DOS\r\n" + Appended("$P$G");
+  EXPECT_EQ(ReadBytes("boot/AUTOEXEC.BAT"), merged);
+  EXPECT_EQ(ReadBytes("boot/COPY.BAT"), merged);
+  EXPECT_TRUE(std::filesystem::is_symlink("AUTOEXEC.BAT"));
+  EXPECT_TRUE(StatusLineIs("Merged into " + Here() + "/AUTOEXEC.BAT", false));
 }
 
 TEST_F(AutoexecMergeTest, EachMergeAppendsAnotherPair) {
@@ -178,108 +196,88 @@ TEST_F(AutoexecMergeTest, EachMergeAppendsAnotherPair) {
   EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), "PROMPT $N$G\r\n" + Appended("$P$G") + Appended("$P$G$_"));
 }
 
-// Every failure before the first write, whatever its cause, gives the box and leaves the file as it was.
-TEST_F(AutoexecMergeTest, AFailureBeforeTheFirstWriteGivesTheBoxAndChangesNothing) {
-  const std::string old = std::string(200, 'a') + "\r\n\x1A" + "tail";
-  for (Call call : {Call::Open, Call::Fstat, Call::Lseek, Call::Read, Call::Ftruncate})
-    for (int nth : {1, 2})
-      for (int error : {ENOSPC, EIO, EROFS, EACCES, EBADF}) {
-        if (nth == 2 && call != Call::Lseek) continue;  // the second seek goes to the Ctrl-Z
-        SCOPED_TRACE(std::string(files::CallName(call)) + " #" + std::to_string(nth) + " errno " +
-                     std::to_string(error));
-        WriteBytes("AUTOEXEC.BAT", old);
-        files::InstallCountedIo(files::Fault{call, nth, error});
-        keys.Type("\r ");
-        keys.shown.clear();
-        MergeIntoAutoexec(tk, prompt);
-        EXPECT_TRUE(ErrorBoxWasShown());
-        EXPECT_EQ(files::Calls(Call::Write), 0);
-        // nothing left open
-        EXPECT_EQ(files::Calls(Call::Open) - (call == Call::Open ? 1 : 0), files::Calls(Call::Close));
-        EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), old);
-        EXPECT_TRUE(FrameIsBack());
-      }
-}
-
-// After a successful open, a failed write or close ends the program with the report. The write shows
-// during the second line when the two lines fill the 128-byte buffer, else at the close. Before the report
-// the file is put back byte for byte: its length, and the end mark and what followed it.
-TEST_F(AutoexecMergeTest, AFailureAfterTheOpenEndsTheProgramAndPutsTheFileBack) {
-  const std::string kept = "PATH C:\\DOS\r\n" + std::string(300, 'p') + "\r\n";
+// A failure at any step, reading or writing, whatever its cause: the box with the host's reason and the path
+// on row 25, the file byte for byte as it was, nothing left beside it, and after a key the frame back with
+// the prompt as it was, so that the merge can be tried again.
+TEST_F(AutoexecMergeTest, AFailureAtAnyStepGivesTheBoxAndLeavesTheFileAsItWas) {
+  const std::string old = "PATH C:\\DOS\r\n" + std::string(300, 'p') + "\r\n\x1A" + "tail";
   const struct {
     files::Fault fault;
-    std::size_t promptLength;
-    int exitCode;
-    const char* report;
+    const char* step;
   } cases[] = {
-      {{Call::Write, 1, ENOSPC}, 90, 101, "Runtime error 101 at 1000:0400\\.\r\n"},
-      {{Call::Write, 1, ENOSPC}, 91, 101, "Runtime error 101 at 1000:0100\\.\r\n"},
-      {{Call::Write, 2, ENOSPC}, 160, 101, "Runtime error 101 at 1000:0400\\.\r\n"},
-      {{Call::Write, 1, ENOSPC, true}, 4, 101, "Runtime error 101 at 1000:0400\\.\r\n"},
-      {{Call::Write, 1, ENOSPC, true}, 160, 101, "Runtime error 101 at 1000:0100\\.\r\n"},
-      {{Call::Write, 1, EIO}, 4, 162, "Runtime error 162 at 1000:0400\\.\r\n"},
-      {{Call::Write, 1, EROFS}, 120, 150, "Runtime error 150 at 1000:0100\\.\r\n"},
-      {{Call::Write, 1, EACCES}, 4, 13, "Runtime error 013 at 1000:0400\\.\r\n"},
-      {{Call::Write, 1, EBADF}, 4, 9, "Runtime error 009 at 1000:0400\\.\r\n"},
-      {{Call::Close, 1, ENOSPC}, 4, 101, "Runtime error 101 at 1000:0400\\.\r\n"},
-      {{Call::Close, 1, EIO}, 4, 162, "Runtime error 162 at 1000:0400\\.\r\n"},
-      {{Call::Close, 1, EROFS}, 4, 150, "Runtime error 150 at 1000:0400\\.\r\n"},
-      {{Call::Close, 1, EACCES}, 4, 13, "Runtime error 013 at 1000:0400\\.\r\n"},
-      {{Call::Close, 1, EBADF}, 4, 9, "Runtime error 009 at 1000:0400\\.\r\n"},
+      {{Call::Lstat, 1, EACCES}, "the look at the name"},
+      {{Call::Open, 1, EROFS}, "the open"},
+      {{Call::Flock, 1, ENOLCK}, "the lock, where the file system has none: written without"},
+      {{Call::Read, 1, EIO}, "the reading"},
+      {{Call::Open, 2, ENOSPC}, "the new file's create"},
+      {{Call::Write, 1, ENOSPC}, "the first write"},
+      {{Call::Write, 3, EDQUOT}, "a later write"},
+      {{Call::Fsync, 1, EIO}, "the flush to disk"},
+      {{Call::Close, 1, EIO}, "the close of the new file"},
+      {{Call::Rename, 1, EBUSY}, "the rename"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(files::CallName(c.fault.call)) + " #" + std::to_string(c.fault.nth) + " errno " +
-                 std::to_string(c.fault.error) + " prompt " + std::to_string(c.promptLength));
-    for (const std::string end : {"", "\x1A", "\x1AJUNK"}) {
-      WriteBytes("AUTOEXEC.BAT", kept + end);
-      prompt.PromptText = PromptOfLength(c.promptLength);
-      keys.Type("\r");
-      EXPECT_EXIT(files::WithStdoutOnStderr([&] {
-                    files::InstallCountedIo(c.fault);
-                    MergeIntoAutoexec(tk, prompt);
-                  }),
-                  ::testing::ExitedWithCode(c.exitCode), c.report);
-      EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), kept + end);
-    }
-  }
-  // A last line without its line end gets it before the two lines; it is taken back with them.
-  for (const files::Fault fault : {files::Fault{Call::Write, 1, ENOSPC}, files::Fault{Call::Close, 1, EIO}}) {
-    SCOPED_TRACE(files::CallName(fault.call));
-    const std::string old = kept + "ECHO no line end\x1A";
+    SCOPED_TRACE(c.step);
     WriteBytes("AUTOEXEC.BAT", old);
-    keys.Type("\r");
-    EXPECT_EXIT(files::WithStdoutOnStderr([&] {
-                  files::InstallCountedIo(fault);
-                  MergeIntoAutoexec(tk, prompt);
-                }),
-                ::testing::ExitedWithCode(rt::ErrorNumber(fault.error)), "Runtime error");
+    prompt.PromptText = PromptOfLength(160);
+    files::InstallCountedIo(c.fault);
+    const bool fails = c.fault.error != ENOLCK;
+    keys.Type(fails ? "\r " : "\r");
+    keys.shown.clear();
+    MergeIntoAutoexec(tk, prompt);
+    rt::ResetIo();
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    EXPECT_EQ(prompt.PromptText, PromptOfLength(160));
+    EXPECT_TRUE(FrameIsBack());
+    EXPECT_TRUE(files::LeftOverNewFiles().empty());
+    if (!fails) {
+      EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"),
+                old.substr(0, old.find('\x1A')) + Appended(prompt.PromptText) + "\x1Atail");
+      continue;
+    }
+    EXPECT_TRUE(ErrorBoxWasShown());
+    const std::string line = std::string(std::strerror(c.fault.error)) + ": " + Here() + "/AUTOEXEC.BAT";
+    EXPECT_TRUE(StatusLineIs(keys.shown.back(), line, true)) << "under the box";
+    EXPECT_TRUE(StatusLineIs(line, true)) << "after it";
     EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), old);
   }
 }
 
-// When putting the file back fails too, the report still gives the first failure.
-TEST_F(AutoexecMergeTest, AFailureToPutTheFileBackStillReportsTheFirstFailure) {
-  const std::string old = "PATH C:\\DOS\r\n\x1A";
+// In place (a file with a second hard link), a failed write is put back byte for byte; when putting back
+// fails too, the box gives the first failure, and DOS still reads the old text.
+TEST_F(AutoexecMergeTest, AFailureInPlaceIsPutBackAndTheBoxGivesTheFirstFailure) {
+  const std::string old = "PATH C:\\DOS\r\n\x1A" + std::string(300, 't');
   const struct {
     std::vector<files::Fault> faults;
-    const char* report;
+    const char* reason;
+    bool putBack;
   } cases[] = {
-      // the write at the close fails, then the cut back to the logical end
-      {{{Call::Write, 1, ENOSPC}, {Call::Ftruncate, 2, EIO}}, "^Runtime error 101 at 1000:0400\\.\r\n$"},
-      // the write at the close fails, then the write of the end mark back
-      {{{Call::Write, 1, EIO}, {Call::Write, 2, ENOSPC}}, "^Runtime error 162 at 1000:0400\\.\r\n$"},
-      // the close fails, then the file does not open again
-      {{{Call::Close, 1, EIO}, {Call::Open, 2, EACCES}}, "^Runtime error 162 at 1000:0400\\.\r\n$"},
+      {{{Call::Write, 1, ENOSPC}}, "No space left on device", true},
+      {{{Call::Write, 4, EIO}}, "Input/output error", true},
+      {{{Call::Fsync, 2, EIO}}, "Input/output error", true},
+      // the first write back of the tail fails
+      {{{Call::Write, 4, ENOSPC}, {Call::Write, 5, EIO}}, "No space left on device", false},
+      // the cut back to the old length fails
+      {{{Call::Fsync, 1, EIO}, {Call::Ftruncate, 1, EIO}}, "Input/output error", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.report);
+    SCOPED_TRACE(c.reason);
+    files::ScopedTempDir inner;
     WriteBytes("AUTOEXEC.BAT", old);
-    keys.Type("\r");
-    EXPECT_EXIT(files::WithStdoutOnStderr([&] {
-                  files::InstallCountedIo(c.faults);
-                  MergeIntoAutoexec(tk, prompt);
-                }),
-                ::testing::ExitedWithCode(std::stoi(std::string(c.report).substr(15, 3))), c.report);
+    std::filesystem::create_hard_link("AUTOEXEC.BAT", "BOOT.BAT");
+    files::InstallCountedIo(c.faults);
+    keys.Type("\r ");
+    keys.shown.clear();
+    MergeIntoAutoexec(tk, prompt);
+    rt::ResetIo();
+    EXPECT_TRUE(ErrorBoxWasShown());
+    EXPECT_TRUE(StatusLineIs(std::string(c.reason) + ": " + Here() + "/AUTOEXEC.BAT", true));
+    const std::string bytes = ReadBytes("AUTOEXEC.BAT");
+    if (c.putBack) {
+      EXPECT_EQ(bytes, old);
+    } else {
+      EXPECT_EQ(bytes.substr(0, bytes.find('\x1A')), "PATH C:\\DOS\r\n") << "as DOS reads it";
+    }
   }
 }
 

@@ -1,11 +1,13 @@
 #include "output/batch_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -196,50 +198,87 @@ TEST_F(BatchFileTest, AFailedCreateGivesTheBoxWhateverTheError) {
   }
 }
 
-// After a successful create, a failed write or close ends the program with the report; the write shows
-// during the fourth line when the four lines fill the 128-byte buffer, else at the close.
-TEST_F(BatchFileTest, AFailureAfterTheCreateEndsTheProgramWithTheReport) {
+// A failed write, flush, close or rename: the box with the host's reason and the path on row 25, the old
+// file (or none) byte for byte as before, nothing left beside it, the prompt as it was.
+TEST_F(BatchFileTest, AFailedWriteGivesTheBoxAndLeavesTheOldFileOrNone) {
+  const std::string old = "@ECHO OFF\r\nPROMPT $N$G\r\n";
   const struct {
     files::Fault fault;
-    std::size_t promptLength;
-    int exitCode;
-    const char* report;
-    std::size_t onDisk;  // bytes of the file that reached the disk
+    const char* step;
   } cases[] = {
-      {{Call::Write, 1, ENOSPC}, 71, 101, "Runtime error 101 at 1000:0400\\.\r\n", 0},
-      {{Call::Write, 1, ENOSPC}, 72, 101, "Runtime error 101 at 1000:0100\\.\r\n", 0},
-      {{Call::Write, 2, ENOSPC}, 160, 101, "Runtime error 101 at 1000:0400\\.\r\n", 128},
-      {{Call::Write, 1, ENOSPC, true}, 4, 101, "Runtime error 101 at 1000:0400\\.\r\n", 30},
-      {{Call::Write, 1, EIO}, 4, 162, "Runtime error 162 at 1000:0400\\.\r\n", 0},
-      {{Call::Write, 1, EROFS}, 100, 150, "Runtime error 150 at 1000:0100\\.\r\n", 0},
-      {{Call::Write, 1, EACCES}, 4, 13, "Runtime error 013 at 1000:0400\\.\r\n", 0},
-      {{Call::Write, 1, EBADF}, 4, 9, "Runtime error 009 at 1000:0400\\.\r\n", 0},
-      {{Call::Close, 1, ENOSPC}, 4, 101, "Runtime error 101 at 1000:0400\\.\r\n", 60},
-      {{Call::Close, 1, EIO}, 4, 162, "Runtime error 162 at 1000:0400\\.\r\n", 60},
-      {{Call::Close, 1, EROFS}, 4, 150, "Runtime error 150 at 1000:0400\\.\r\n", 60},
-      {{Call::Close, 1, EACCES}, 4, 13, "Runtime error 013 at 1000:0400\\.\r\n", 60},
-      {{Call::Close, 1, EBADF}, 160, 9, "Runtime error 009 at 1000:0400\\.\r\n", 216},
+      {{Call::Write, 1, ENOSPC}, "the first write"},
+      {{Call::Write, 2, EFBIG}, "the write at the end"},
+      {{Call::Fsync, 1, EIO}, "the flush to disk"},
+      {{Call::Close, 1, EDQUOT}, "the close"},
+      {{Call::Rename, 1, EROFS}, "the rename"},
+      {{Call::Fchmod, 1, EPERM}, "keeping the old file's mode"},
+  };
+  for (const auto& c : cases)
+    for (const bool existed : {false, true}) {
+      if (c.fault.call == Call::Fchmod && !existed) continue;  // a new file needs no mode of an old one
+      SCOPED_TRACE(std::string(c.step) + (existed ? ", replacing" : ", a new name"));
+      files::ScopedTempDir inner;
+      if (existed) WriteBytes("MYPROMPT.BAT", old);
+      prompt.PromptText = PromptOfLength(160);
+      keys.Type(existed ? "MYPROMPT\rY " : "MYPROMPT\r ");
+      keys.shown.clear();
+      files::InstallCountedIo(c.fault);
+      SaveBatchFile(tk, prompt);
+      rt::ResetIo();
+      EXPECT_EQ(keys.PendingEvents(), 0u);
+      ASSERT_FALSE(keys.shown.empty());
+      EXPECT_TRUE(checks::TextAt(keys.shown.back(), 26, 7, "Illegal File Name. I/O Error.", 11, 4));
+      const std::string line = std::string(std::strerror(c.fault.error)) + ": " + Here() + "/MYPROMPT.BAT";
+      EXPECT_TRUE(StatusLineIs(keys.shown.back(), line, true));
+      EXPECT_TRUE(FrameIsBack());
+      EXPECT_TRUE(StatusLineIs(line, true));
+      EXPECT_EQ(prompt.PromptText, PromptOfLength(160));
+      EXPECT_EQ(inner.Entries(),
+                existed ? std::vector<std::string>{"MYPROMPT.BAT"} : std::vector<std::string>{});
+      if (existed) {
+        EXPECT_EQ(ReadBytes("MYPROMPT.BAT"), old);
+      }
+    }
+}
+
+// A name that is no regular file is refused with the box and why, and nothing waits: a FIFO would block an
+// open for writing until something read it.
+TEST_F(BatchFileTest, ANameThatIsNoRegularFileGetsTheBoxWithoutWaiting) {
+  const struct {
+    const char* what;
+    void (*make)();
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", [] { ::mkfifo("ODD.BAT", 0644); }, "Not a regular file"},
+      {"a link to a device", [] { std::filesystem::create_symlink("/dev/full", "ODD.BAT"); },
+       "Not a regular file"},
+      {"a directory", [] { std::filesystem::create_directory("ODD.BAT"); }, "Is a directory"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(files::CallName(c.fault.call)) + " #" + std::to_string(c.fault.nth) + " errno " +
-                 std::to_string(c.fault.error) + " prompt " + std::to_string(c.promptLength));
-    prompt.PromptText = PromptOfLength(c.promptLength);
-    keys.Type("MYPROMPT\r");
-    EXPECT_EXIT(files::WithStdoutOnStderr([&] {
-                  files::InstallCountedIo(c.fault);
-                  SaveBatchFile(tk, prompt);
-                }),
-                ::testing::ExitedWithCode(c.exitCode), c.report);
-    EXPECT_EQ(ReadBytes("MYPROMPT.BAT"), BatchFile(prompt.PromptText).substr(0, c.onDisk));
+    SCOPED_TRACE(c.what);
+    files::ScopedTempDir inner;
+    c.make();
+    keys.Type("ODD\rY ");  // the name is taken: replace it
+    keys.shown.clear();
+    SaveBatchFile(tk, prompt);
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    ASSERT_FALSE(keys.shown.empty());
+    EXPECT_TRUE(checks::TextAt(keys.shown.back(), 26, 7, "Illegal File Name. I/O Error.", 11, 4));
+    EXPECT_TRUE(StatusLineIs(std::string(c.reason) + ": " + Here() + "/ODD.BAT", true));
+    EXPECT_EQ(inner.Entries(), std::vector<std::string>{"ODD.BAT"});
   }
 }
 
-// The whole way from the write to the report, on a real device that is always full.
-TEST_F(BatchFileTest, ANameLinkedToDevFullEndsTheProgramWithRunTimeError101) {
-  ASSERT_EQ(::symlink("/dev/full", "FULL.BAT"), 0);
-  keys.Type("FULL\rY");  // the name is taken: replace it
-  EXPECT_EXIT(files::WithStdoutOnStderr([this] { SaveBatchFile(tk, prompt); }),
-              ::testing::ExitedWithCode(101), "Runtime error 101 at 1000:0400\\.\r\n");
+// A symbolic link keeps pointing at the file it names, which gets the four lines.
+TEST_F(BatchFileTest, ALinkNamesTheFileThatIsReplaced) {
+  std::filesystem::create_directory("dos");
+  WriteBytes("dos/MYPROMPT.BAT", "old");
+  std::filesystem::create_symlink("dos/MYPROMPT.BAT", "MYPROMPT.BAT");
+  keys.Type("MYPROMPT\rY");
+  SaveBatchFile(tk, prompt);
+  EXPECT_TRUE(std::filesystem::is_symlink("MYPROMPT.BAT"));
+  EXPECT_EQ(ReadBytes("dos/MYPROMPT.BAT"), BatchFile("$P$G"));
+  EXPECT_TRUE(StatusLineIs("Saved " + Here() + "/MYPROMPT.BAT", false));
 }
 
 }  // namespace

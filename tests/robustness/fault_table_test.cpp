@@ -1,8 +1,9 @@
 // Every host file call of the three file routines made to fail in turn, with each of five errors. The calls
-// are those recorded in a run without faults; the calls of the routine's opening of its file are recorded
-// apart. A failure while the file is being opened gives the routine's box and the routine returns; a failure
-// after it ends the program with the run-time error report and the error number as exit code. AUTOEXEC.BAT
-// is byte for byte as it was after every one of them.
+// are those recorded in a run without faults. A writer's failure, whatever the step, gives its box with the
+// host's reason on row 25 and leaves AUTOEXEC.BAT and the batch file byte for byte as they were, with no new
+// file left beside them and no file left open; the program goes on. The help viewer keeps the old rule: a
+// failure while its file is opened gives its box, a failure after that ends the program with the run-time
+// error report and the error number as exit code.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,31 +34,22 @@ using files::Call;
 
 constexpr int kErrors[] = {ENOSPC, EIO, EROFS, EACCES, EBADF};
 
-// Exit codes: a full disk 101, a read-only file system 150, an input/output error 162, others their own.
-int ExitCodeFor(int error) {
-  switch (error) {
-    case ENOSPC:
-      return 101;
-    case EROFS:
-      return 150;
-    case EIO:
-      return 162;
-    default:
-      return error;
-  }
-}
-
 // A prompt of 160 characters, so the batch file and the merged lines fill the 128-byte buffer once and the
-// writes fail both while a line is written and at the close.
+// writes fail both while the buffer fills and at the end.
 const std::string kPrompt = [] {
   std::string text;
   while (text.size() < 160) text += "$P$G";
   return text.substr(0, 160);
 }();
 
-// AUTOEXEC.BAT's old bytes: more than one block, a Ctrl-Z among the last 128 bytes and bytes after it.
+// AUTOEXEC.BAT's old bytes: more than one block, a Ctrl-Z and bytes after it.
 const std::string kAutoexecText = "@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n" + std::string(150, 'x') + "\r\n";
 const std::string kAutoexec = kAutoexecText + "\x1A" + "junk after the end mark";
+const std::string kMerged = kAutoexecText + "REM Placed here by Tavrin!\r\n" + PromptLine(kPrompt) +
+                            "\r\n\x1A" + "junk after the end mark";
+const std::string kOldBatch = "@ECHO OFF\r\nPROMPT $N$G\r\n";
+const std::string kBatch =
+    "@ECHO OFF\r\nREM Tavrin! v1.5\xE1 Prompt File\r\nCLS\r\n" + PromptLine(kPrompt) + "\r\n";
 
 // TAVRIN!.DOC: 25 lines, two pages, each line so long that the reader's first block ends 16 bytes into the
 // last line and the second block is read in the middle of it.
@@ -67,53 +60,9 @@ const std::string kHelpText = [] {
   return text;
 }();
 
-// The report names the place of one of the file operations: a write, a read, an end-of-file test or a close
+// The report names the place of one of the reader's operations: a read, an end-of-file test or a close
 // (which one, for each operation, is tested in tests/runtime).
-constexpr const char* kAnySite = "1000:0[1234]00";
-
-struct Routine {
-  const char* name;
-  const char* autoexecName;  // the name AUTOEXEC.BAT is stored under
-  std::string keys;          // what the user types
-  std::function<void()> run;
-  std::string_view boxMessage;
-  std::function<void()> open;  // the routine's opening of its file and nothing else
-};
-
-// The file opened as the routine opens it; the opened file is then closed with the real calls, uncounted.
-void OpenAutoexec() {
-  rt::TextFile file;
-  if (rt::OpenForAppend(file, "AUTOEXEC.BAT") != 0) return;
-  rt::ResetIo();
-  ::close(file.handle);
-}
-void CreateBatchFile() {
-  rt::TextFile file;
-  if (rt::CreateTextFile(file, "MYPROMPT.BAT") != 0) return;
-  rt::ResetIo();
-  ::close(file.handle);
-}
-void OpenHelpFile() {
-  rt::TextReader reader;
-  if (reader.Open("TAVRIN!.DOC") != 0) return;
-  rt::ResetIo();
-  reader.Close();
-}
-
-std::vector<Routine> Routines(ui::Toolkit& tk, const ComposedPrompt& prompt) {
-  const auto save = [&tk, &prompt] { SaveBatchFile(tk, prompt); };
-  const auto merge = [&tk, &prompt] { MergeIntoAutoexec(tk, prompt); };
-  const auto help = [&tk] { ShowHelpFile(tk, checks::kNoInstalledHelpFile); };
-  return {
-      {"SaveBatchFile", "AUTOEXEC.BAT", "MYPROMPT\r", save, "Illegal File Name. I/O Error.", CreateBatchFile},
-      {"MergeIntoAutoexec", "AUTOEXEC.BAT", "\r", merge, "Your AUTOEXEC File Could Not Be Found",
-       OpenAutoexec},
-      // Found case-blind: the open of the exact name fails by itself, the second open finds the file.
-      {"MergeIntoAutoexec (autoexec.bat)", "autoexec.bat", "\r", merge,
-       "Your AUTOEXEC File Could Not Be Found", OpenAutoexec},
-      {"ShowHelpFile", "AUTOEXEC.BAT", "xx", help, "The File TAVRIN!.DOC Is Missing", OpenHelpFile},
-  };
-}
+constexpr const char* kAnySite = "1000:0[234]00";
 
 int OpenDescriptors() {
   int count = 0;
@@ -139,85 +88,145 @@ class FaultTableTest : public checks::ToolkitTest {
     ToolkitTest::TearDown();
   }
 
-  // A fresh directory state, screen and script for one run of the routine; a box takes one key more.
-  void Prepare(const Routine& routine, bool box = false) {
+  // A fresh directory state, screen and script for one run; a box takes one key more.
+  void Prepare(const char* autoexecName, const std::string& typed, bool box = false) {
     std::remove("AUTOEXEC.BAT");
     std::remove("autoexec.bat");
-    std::remove("MYPROMPT.BAT");
-    files::WriteBytes(routine.autoexecName, kAutoexec);
+    files::WriteBytes(autoexecName, kAutoexec);
+    files::WriteBytes("MYPROMPT.BAT", kOldBatch);
     files::WriteBytes("TAVRIN!.DOC", kHelpText);
     FreshToolkit();
     DrawScreenFrame(tk);
     prompt.PromptText = kPrompt;
-    keys.Type(routine.keys);
+    keys.Type(typed);
     if (box) keys.Type(" ");
+  }
+
+  std::vector<Call> Record(const char* autoexecName, const std::string& typed,
+                           const std::function<void()>& run) {
+    Prepare(autoexecName, typed);
+    files::InstallCountedIo();
+    run();
+    rt::ResetIo();
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    return files::CallLog();
   }
 
   files::ScopedTempDir dir;
   ComposedPrompt prompt;
 };
 
-// The host calls of a run without faults, and how many of the first ones open the file.
-struct Recording {
-  std::vector<Call> calls;
-  std::size_t opening = 0;
-};
-
-TEST_F(FaultTableTest, EveryFailingCallGivesTheBoxOrTheReportAndAutoexecKeepsItsText) {
-  for (const Routine& routine : Routines(tk, prompt)) {
-    Recording recorded;
-    Prepare(routine);
-    files::InstallCountedIo();
-    routine.open();
-    rt::ResetIo();
-    const std::vector<Call> opening = files::CallLog();
-    Prepare(routine);
-    files::InstallCountedIo();
-    routine.run();
-    rt::ResetIo();
-    recorded.calls = files::CallLog();
-    recorded.opening = opening.size();
-    ASSERT_EQ(keys.PendingEvents(), 0u) << routine.name;
-    ASSERT_GT(recorded.calls.size(), recorded.opening) << routine.name << " made no call after the opening";
-    ASSERT_TRUE(std::equal(opening.begin(), opening.end(), recorded.calls.begin()))
-        << routine.name << " does not start with its opening";
-
-    for (std::size_t index = 0; index < recorded.calls.size(); ++index)
+TEST_F(FaultTableTest, EveryFailingCallOfAWriterGivesItsBoxAndLeavesEveryFileAsItWas) {
+  struct Routine {
+    const char* name;
+    const char* autoexecName;  // the name AUTOEXEC.BAT is stored under
+    const char* typed;
+    std::function<void()> run;
+    const char* box;
+    const char* file;  // the file written
+    const std::string& before;
+    const std::string& after;
+    bool copies;  // a merge by a copy: a directory that refuses the copy gets the lines in place
+  };
+  const auto save = [this] { SaveBatchFile(tk, prompt); };
+  const auto merge = [this] { MergeIntoAutoexec(tk, prompt); };
+  const Routine routines[] = {
+      {"SaveBatchFile", "AUTOEXEC.BAT", "MYPROMPT\rY", save, "Illegal File Name. I/O Error.", "MYPROMPT.BAT",
+       kOldBatch, kBatch, false},
+      {"MergeIntoAutoexec", "AUTOEXEC.BAT", "\r", merge, "Your AUTOEXEC File Could Not Be Found",
+       "AUTOEXEC.BAT", kAutoexec, kMerged, true},
+      {"MergeIntoAutoexec (autoexec.bat)", "autoexec.bat", "\r", merge,
+       "Your AUTOEXEC File Could Not Be Found", "autoexec.bat", kAutoexec, kMerged, true},
+  };
+  for (const auto& routine : routines) {
+    const std::vector<Call> log = Record(routine.autoexecName, routine.typed, routine.run);
+    ASSERT_FALSE(log.empty()) << routine.name;
+    for (std::size_t index = 0; index < log.size(); ++index)
       for (int error : kErrors) {
-        const files::Fault fault = files::FaultAt(recorded.calls, index, error);
-        const bool box = index < recorded.opening;
+        const files::Fault fault = files::FaultAt(log, index, error);
         SCOPED_TRACE(std::string(routine.name) + ": call " + std::to_string(index + 1) + " of " +
-                     std::to_string(recorded.calls.size()) + " (" + files::CallName(fault.call) + " #" +
-                     std::to_string(fault.nth) + ") fails with errno " + std::to_string(error));
-        Prepare(routine, box);
-        const auto runWithFault = [&] {
-          files::WithStdoutOnStderr([&] {
-            const int before = OpenDescriptors();
-            files::InstallCountedIo(fault);
-            routine.run();
-            rt::ResetIo();
-            bool boxShown = false;
-            for (const ui::Screen& screen : keys.shown)
-              boxShown = boxShown || ScreenShows(screen, routine.boxMessage);
-            std::fprintf(stderr, "returned: box %s, %d files left open\n", boxShown ? "shown" : "missing",
-                         OpenDescriptors() - before);
-            std::fflush(stderr);
-            std::_Exit(0);
-          });
-        };
-        if (box) {
-          EXPECT_EXIT(runWithFault(), ::testing::ExitedWithCode(0), "returned: box shown, 0 files left open");
+                     std::to_string(log.size()) + " (" + files::CallName(fault.call) + " #" +
+                     std::to_string(fault.nth) + ") fails with " + std::strerror(error));
+        // Only the close of the old file at the very end can fail unnoticed, its text being whole by then;
+        // a directory that refuses the merge's copy gets the lines in place.
+        const bool harmless =
+            (index + 1 == log.size() && fault.call == Call::Close) ||
+            (routine.copies && fault.call == Call::Open && fault.nth == 2 && error == EACCES);
+        Prepare(routine.autoexecName, routine.typed, !harmless);
+        const int before = OpenDescriptors();
+        files::InstallCountedIo(fault);
+        routine.run();
+        rt::ResetIo();
+        EXPECT_EQ(keys.PendingEvents(), 0u);
+        EXPECT_EQ(OpenDescriptors(), before) << "files left open";
+        EXPECT_TRUE(files::LeftOverNewFiles().empty());
+        EXPECT_EQ(prompt.PromptText, kPrompt);
+        const std::string other =
+            std::string(routine.file) == "MYPROMPT.BAT" ? routine.autoexecName : "MYPROMPT.BAT";
+        EXPECT_EQ(files::ReadBytes(other), other == "MYPROMPT.BAT" ? kOldBatch : kAutoexec);
+        bool boxShown = false;
+        for (const ui::Screen& screen : keys.shown) boxShown = boxShown || ScreenShows(screen, routine.box);
+        if (harmless) {
+          EXPECT_FALSE(boxShown);
+          EXPECT_EQ(files::ReadBytes(routine.file), routine.after);
         } else {
-          char report[64];
-          std::snprintf(report, sizeof report, "^Runtime error %03d at %s\\.\r\n$", ExitCodeFor(error),
-                        kAnySite);
-          EXPECT_EXIT(runWithFault(), ::testing::ExitedWithCode(ExitCodeFor(error)), report);
+          EXPECT_TRUE(boxShown);
+          EXPECT_TRUE(ScreenShows(tk.TheScreen(), std::strerror(error))) << "the reason on row 25";
+          EXPECT_EQ(files::ReadBytes(routine.file), routine.before);
         }
-
-        // AUTOEXEC.BAT is as it was, whatever failed: the merge puts it back before its report.
-        EXPECT_EQ(files::ReadBytes(routine.autoexecName), kAutoexec);
       }
   }
+}
+
+// The help viewer: a failure while its file opens gives its box; after that, the run-time error report.
+TEST_F(FaultTableTest, EveryFailingCallOfTheHelpViewerGivesItsBoxOrTheReport) {
+  // The calls of the viewer's opening of its file, and of the whole run.
+  Prepare("AUTOEXEC.BAT", "xx");
+  files::InstallCountedIo();
+  {
+    rt::TextReader reader;
+    if (reader.Open("TAVRIN!.DOC") == 0) {
+      rt::ResetIo();
+      reader.Close();
+    }
+  }
+  rt::ResetIo();
+  const std::size_t opening = files::CallLog().size();
+  const std::vector<Call> log =
+      Record("AUTOEXEC.BAT", "xx", [this] { ShowHelpFile(tk, checks::kNoInstalledHelpFile); });
+  ASSERT_GT(log.size(), opening);
+  for (std::size_t index = 0; index < log.size(); ++index)
+    for (int error : kErrors) {
+      const files::Fault fault = files::FaultAt(log, index, error);
+      SCOPED_TRACE("call " + std::to_string(index + 1) + " (" + files::CallName(fault.call) + " #" +
+                   std::to_string(fault.nth) + ") fails with errno " + std::to_string(error));
+      const bool box = index < opening;
+      Prepare("AUTOEXEC.BAT", "xx", box);
+      const auto runWithFault = [&] {
+        files::WithStdoutOnStderr([&] {
+          const int before = OpenDescriptors();
+          files::InstallCountedIo(fault);
+          ShowHelpFile(tk, checks::kNoInstalledHelpFile);
+          rt::ResetIo();
+          bool boxShown = false;
+          for (const ui::Screen& screen : keys.shown)
+            boxShown = boxShown || ScreenShows(screen, "The File TAVRIN!.DOC Is Missing");
+          std::fprintf(stderr, "returned: box %s, %d files left open\n", boxShown ? "shown" : "missing",
+                       OpenDescriptors() - before);
+          std::fflush(stderr);
+          std::_Exit(0);
+        });
+      };
+      if (box) {
+        EXPECT_EXIT(runWithFault(), ::testing::ExitedWithCode(0), "returned: box shown, 0 files left open");
+      } else {
+        char report[64];
+        std::snprintf(report, sizeof report, "^Runtime error %03d at %s\\.\r\n$", rt::ErrorNumber(error),
+                      kAnySite);
+        EXPECT_EXIT(runWithFault(), ::testing::ExitedWithCode(rt::ErrorNumber(error)), report);
+      }
+      EXPECT_EQ(files::ReadBytes("AUTOEXEC.BAT"), kAutoexec);
+    }
 }
 
 }  // namespace

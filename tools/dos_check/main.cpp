@@ -22,7 +22,7 @@
 #include "runtime/boot_file.h"
 #include "runtime/dos_name.h"
 #include "runtime/host_io.h"
-#include "runtime/text_file.h"
+#include "runtime/safe_write.h"
 #include "shared/prompt_text.h"
 
 namespace {
@@ -189,21 +189,14 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Writes the lines through the program's DOS text files; a failure ends the tool with the run-time error
-// report, as it ends the program.
-void WriteLines(rt::TextFile& file, std::initializer_list<std::string> lines) {
-  for (const std::string& line : lines) rt::WriteLine(file, line);
-  rt::CloseTextFile(file);
-}
-
 // The batch file as the save writes it. Returns the command that runs it.
 std::string WriteSaved(const fs::path& dir, const std::string& prompt) {
   fs::create_directories(dir);
   const rt::BatchFileName name = rt::CheckBatchFileName((dir / "TAVRIN").string());
-  rt::TextFile file;
-  if (name.verdict != rt::BatchFileName::Verdict::Usable || rt::CreateTextFile(file, name.path) != 0)
+  const std::string lines =
+      "@ECHO OFF\r\nREM Tavrin! v1.5\xE1 Prompt File\r\nCLS\r\n" + PromptLine(prompt) + "\r\n";
+  if (name.verdict != rt::BatchFileName::Verdict::Usable || rt::ReplaceFile(name.path, lines) != 0)
     throw std::runtime_error("cannot write " + name.path);
-  WriteLines(file, {"@ECHO OFF", "REM Tavrin! v1.5\xE1 Prompt File", "CLS", PromptLine(prompt)});
   return "CALL TAVRIN.BAT";
 }
 
@@ -217,10 +210,8 @@ std::string WriteBooted(const fs::path& dir, const std::string& prompt) {
   const rt::BootFile boot = rt::FindBootFile(dir.string() + "/");
   if (boot.path != dir.string() + "/FDAUTO.BAT" || !boot.note.empty())
     throw std::runtime_error("the boot file lookup gave " + boot.path + " (" + boot.note + ")");
-  rt::TextFile file;
-  if (rt::OpenForAppend(file, boot.path) != 0) throw std::runtime_error("cannot open " + boot.path);
-  if (file.endsMidLine) rt::WriteLine(file, "");
-  WriteLines(file, {"REM Placed here by Tavrin!", PromptLine(prompt)});
+  if (rt::MergeIntoFile(boot.path, "REM Placed here by Tavrin!\r\n" + PromptLine(prompt) + "\r\n") != 0)
+    throw std::runtime_error("cannot merge into " + boot.path);
   // The harness's DOSBox has the shell on D:, so the line's program and its folder are replaced.
   std::optional<rt::ShellLine> shell;
   std::istringstream config{std::string(kFdConfig)};

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "runtime/halt.h"
 #include "ui/key_decoder.h"
 #include "ui/terminal/capabilities.h"
 #include "ui/terminal/screen_writer.h"
@@ -121,10 +122,11 @@ void TerminalBackend::ActOnSignals() {
   }
 }
 
+// The terminal handed back, then the end as that signal, so that the shell sees it.
 void TerminalBackend::QuitOnSignal() {
   const int sig = session_->QuitSignal();
   Shutdown();
-  ::_exit(128 + sig);
+  rt::EndAsSignal(sig);
 }
 
 void TerminalBackend::Present(const Screen& screen) {

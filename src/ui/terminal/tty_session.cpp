@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
+#include "runtime/halt.h"
+#include "runtime/signals.h"
 #include "runtime/write_all.h"
 
 namespace ui::terminal {
@@ -18,7 +21,7 @@ namespace {
 // What the signal handlers use. A handler is given no object, so this is file-scope: the flags a handler
 // sets are volatile sig_atomic_t, the one type it may write; the rest is set before the handlers are
 // installed and only read by them.
-volatile sig_atomic_t pendingQuit = 0;     // SIGTERM or SIGHUP waiting to be acted on
+volatile sig_atomic_t pendingQuit = 0;     // an ending signal waiting to be acted on
 volatile sig_atomic_t pendingResize = 0;   // SIGWINCH
 volatile sig_atomic_t pendingStop = 0;     // SIGTSTP
 volatile sig_atomic_t pendingResume = 0;   // SIGCONT
@@ -30,11 +33,20 @@ struct {
   struct termios userModes {};
   char handBack[256] = {};
   std::size_t handBackLength = 0;
+  sigset_t handled;                    // every signal the session handles, blocked while a handler runs
+  struct sigaction userActions[NSIG];  // the actions the program was started with, given back at the close
 } forHandlers;
 
 bool sessionOpen = false;  // the data above serves one session at a time
 
-constexpr int kHandledSignals[] = {SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+// The signals the session takes over: those that end the program, those of a fault, SIGPIPE (ignored: a
+// write to a pipe that has no reader fails instead), and the terminal's own.
+std::vector<int> HandledSignals() {
+  std::vector<int> signals = rt::EndingSignals();
+  signals.insert(signals.end(), rt::FaultSignals().begin(), rt::FaultSignals().end());
+  signals.insert(signals.end(), {SIGPIPE, SIGWINCH, SIGTSTP, SIGCONT});
+  return signals;
+}
 
 // Async-signal-safe hand-back, for a signal that comes while the program is busy elsewhere.
 void RestoreTerminalDirectly() {
@@ -47,14 +59,6 @@ void RestoreTerminalDirectly() {
 void OnSignal(int sig) {
   const int savedErrno = errno;
   switch (sig) {
-    case SIGTERM:
-    case SIGHUP:
-      pendingQuit = sig;
-      if (!atSafePoint) {
-        RestoreTerminalDirectly();
-        ::_exit(128 + sig);
-      }
-      break;
     case SIGWINCH:
       pendingResize = 1;
       break;
@@ -64,7 +68,12 @@ void OnSignal(int sig) {
     case SIGCONT:
       pendingResume = 1;
       break;
-    default:
+    default:  // a signal that ends the program
+      pendingQuit = sig;
+      if (!atSafePoint) {
+        RestoreTerminalDirectly();
+        rt::EndAsSignal(sig);
+      }
       break;
   }
   if (forHandlers.wakeWrite >= 0) {
@@ -74,19 +83,44 @@ void OnSignal(int sig) {
   errno = savedErrno;
 }
 
+// A fault (or its signal sent from outside): the terminal handed back, then the action the program was
+// started with (the default, or a sanitizer's report) takes it: raised again when it was sent, met again
+// when the instruction runs again after the return.
+void OnFault(int sig, siginfo_t* info, void*) {
+  RestoreTerminalDirectly();
+  ::sigaction(sig, &forHandlers.userActions[sig], nullptr);
+  if (info == nullptr || info->si_code <= 0) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(sig);
+  }
+}
+
 void SetHandler(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = forHandlers.handled;
   action.sa_flags = SA_RESTART;
   ::sigaction(sig, &action, nullptr);
 }
 
+void SetFaultHandler(int sig) {
+  struct sigaction action {};
+  action.sa_sigaction = OnFault;
+  action.sa_mask = forHandlers.handled;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  ::sigaction(sig, &action, nullptr);
+}
+
+bool StartedIgnored(int sig) {
+  const struct sigaction& user = forHandlers.userActions[sig];
+  return (user.sa_flags & SA_SIGINFO) == 0 && user.sa_handler == SIG_IGN;
+}
+
 void BlockHandledSignals(bool block) {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig : kHandledSignals) sigaddset(&set, sig);
-  ::sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+  ::sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &forHandlers.handled, nullptr);
 }
 
 // Raw keys without echo, CR not turned into LF on input nor LF into CR LF on output.
@@ -133,8 +167,11 @@ bool TtySession::Open(std::string& error) {
     error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
     return false;
   }
-  for (std::size_t i = 0; i < std::size(kRestoredSignals); ++i)
-    ::sigaction(kRestoredSignals[i], nullptr, &userActions_[i]);
+  sigemptyset(&forHandlers.handled);
+  for (int sig : HandledSignals()) {
+    sigaddset(&forHandlers.handled, sig);
+    ::sigaction(sig, nullptr, &forHandlers.userActions[sig]);
+  }
   sessionOpen = open_ = true;
   return true;
 }
@@ -150,7 +187,13 @@ void TtySession::Start(std::string_view handBack) {
   SetProgramModes();
   started_ = true;
   BlockHandledSignals(true);
-  for (int sig : kHandledSignals) SetHandler(sig, OnSignal);
+  // A signal the program was started with ignored (nohup, a background job of a script) stays ignored.
+  for (int sig : rt::EndingSignals())
+    if (!StartedIgnored(sig)) SetHandler(sig, OnSignal);
+  for (int sig : rt::FaultSignals())
+    if (!StartedIgnored(sig)) SetFaultHandler(sig);
+  for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) SetHandler(sig, OnSignal);
+  SetHandler(SIGPIPE, SIG_IGN);
   BlockHandledSignals(false);
 }
 
@@ -163,8 +206,7 @@ void TtySession::Close(std::string_view lastBytes) {
   BlockHandledSignals(true);
   if (terminalActive) Write(lastBytes);
   SetUserModes();
-  for (std::size_t i = 0; i < std::size(kRestoredSignals); ++i)
-    ::sigaction(kRestoredSignals[i], &userActions_[i], nullptr);
+  for (int sig : HandledSignals()) ::sigaction(sig, &forHandlers.userActions[sig], nullptr);
   if (wakeRead_ >= 0) ::close(wakeRead_);
   if (forHandlers.wakeWrite >= 0) ::close(forHandlers.wakeWrite);
   wakeRead_ = forHandlers.wakeWrite = -1;
@@ -240,7 +282,7 @@ bool TtySession::TakeResize() {
 void TtySession::StopHere() {
   SetUserModes();
   SetHandler(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);  // stops here until continued
+  ::kill(0, SIGTSTP);  // the whole process group; this process stops here until continued
   SetHandler(SIGTSTP, OnSignal);
   pendingResume = 0;
   SetProgramModes();

@@ -4,7 +4,6 @@
 
 #include <signal.h>
 
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -20,9 +19,11 @@ class TtySession {
   // Checks that standard input and output are a terminal and keeps the user's modes and signal actions to
   // give back. False with a one-line reason.
   bool Open(std::string& error);
-  // Takes the terminal: raw keys without echo, the handlers of SIGTERM, SIGHUP, SIGWINCH, SIGTSTP and
-  // SIGCONT, the pipe they wake the input wait through. handBack: what a handler writes when the program
-  // must leave its screen at once (a SIGTERM while it is busy).
+  // Takes the terminal: raw keys without echo; the handlers of the signals that end the program (every one
+  // that hands the terminal back and then ends it as that signal: rt::EndingSignals and rt::FaultSignals,
+  // except one the program was started with ignored), of SIGWINCH, SIGTSTP and SIGCONT; SIGPIPE ignored; the
+  // pipe the handlers wake the input wait through. handBack: what a handler writes when the program must
+  // leave its screen at once (a signal while it is busy).
   void Start(std::string_view handBack);
   // Gives everything back (lastBytes written first, while no signal can come between); later calls do
   // nothing.
@@ -40,29 +41,28 @@ class TtySession {
   void Wait(int limitMs, std::string& input);
   void DiscardInput() const;
 
-  // While busy, a SIGTERM or SIGHUP hands the terminal back and ends the program in the handler; at a safe
-  // point (waiting, or inside a presentation) it waits for the loop, which must then call QuitSignal.
+  // While busy, an ending signal hands the terminal back and ends the program in the handler; at a safe
+  // point (waiting, or inside a presentation) it waits for the loop, which must then call QuitSignal. (While
+  // a file is written the signals are held: runtime/signals.h.)
   void SetSafePoint(bool safe);
-  // The signal (SIGTERM, SIGHUP) that asks the program to end, or 0.
+  // The ending signal that asks the program to end (SIGHUP too when the terminal has gone away), or 0.
   int QuitSignal() const;
   // Each true once after its signal came: a SIGTSTP, a SIGCONT after a stop the program did not make
   // itself, a SIGWINCH.
   bool TakeStop();
   bool TakeResume();
   bool TakeResize();
-  // The user's modes while the program is stopped: returns when it is continued, in the program's modes.
+  // The user's modes while the program is stopped, and with it the whole process group (a wrapper such as
+  // make or a shell script stops too, so that the shell takes the terminal): returns when it is continued,
+  // in the program's modes.
   void StopHere();
   // The program's modes again (after something else ran on the terminal).
   void TakeModesAgain();
 
  private:
-  // SIGINT and SIGQUIT are not handled (the program's modes turn them off) but given back all the same.
-  static constexpr int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT, SIGINT, SIGQUIT};
-
   bool open_ = false;     // the user's modes and actions are kept
   bool started_ = false;  // the program has the terminal
   int wakeRead_ = -1;
-  struct sigaction userActions_[std::size(kRestoredSignals)] = {};
 };
 
 }  // namespace ui::terminal

@@ -22,7 +22,10 @@ bool PlainSgr(std::string_view s) {
 }  // namespace
 
 ScreenWriter::ScreenWriter(Capabilities caps, bool utf8)
-    : caps_(std::move(caps)), looks_(caps_, utf8), repeats_(caps_.rep == "%p1%c\x1b[%p2%{1}%-%db") {
+    : caps_(std::move(caps)),
+      looks_(caps_, utf8),
+      repeats_(caps_.rep == "%p1%c\x1b[%p2%{1}%-%db"),
+      sgr0EndsAcs_(caps_.rmacs.empty() || caps_.sgr0.find(caps_.rmacs) != std::string::npos) {
   out_.reserve(64 * 1024);
 }
 
@@ -40,6 +43,7 @@ std::string ScreenWriter::HandBackBytes() const {
   if (Mouse()) bytes += kMouseOff;
   bytes += caps_.BD;
   bytes += caps_.sgr0;
+  if (!sgr0EndsAcs_) bytes += caps_.rmacs;
   if (!HasAlternateScreen()) bytes += caps_.clear;
   bytes += caps_.cnorm;
   bytes += caps_.rmcup;
@@ -92,7 +96,7 @@ void ScreenWriter::MoveTo(int x, int y) {
   if (!caps_.msgr && penKnown_ && (pen_.bold || pen_.blink || pen_.reverse)) {
     out_ += caps_.sgr0;  // this terminal cannot move the cursor safely in these renditions
     pen_ = Look{};
-    acsOn_ = false;
+    if (sgr0EndsAcs_) acsOn_ = false;
   }
   std::string best = WithParameters(caps_.cup, y, x);
   auto consider = [&](std::string candidate) {
@@ -150,7 +154,7 @@ void ScreenWriter::SetPen(const Look& look, bool acs) {
       out_ += caps_.sgr0;
       pen_ = Look{};
       penKnown_ = true;
-      acsOn_ = false;  // sgr0 ends the line-drawing set too
+      if (sgr0EndsAcs_) acsOn_ = false;  // else the set stays on, and is turned off below where it must
     }
     std::string params;  // plain SGR pieces waiting to be joined
     auto add = [&](const std::string& piece) {

@@ -77,6 +77,9 @@ class ScreenWriter {
   Capabilities caps_;
   Looks looks_;
   bool repeats_ = false;  // rep is ECMA-48's REP: a character, then CSI count-1 b
+  // sgr0 ends the line-drawing set too (it holds rmacs, as xterm's and the console's do; xterm-mono's is a
+  // plain SGR 0, after which the shifted-out set stays on)
+  bool sgr0EndsAcs_ = true;
   int columns_ = 0;
   int lines_ = 0;
   int originColumn_ = 0;

@@ -115,36 +115,28 @@ TEST(ScreenWriter, BoldBackToNormal) {
   }
 }
 
-// Without UTF-8: two line cells from the line-drawing set and a letter after them.
+// Without UTF-8: two line cells from the line-drawing set and a letter after them, in the same colours, or
+// the line cells bold: then going back to plain takes sgr0, which ends the line-drawing set too where it
+// holds rmacs (the console's "\033[m\017"); xterm-mono's is a plain SGR 0, after which the set is still
+// shifted in and must be shifted out.
 TEST(ScreenWriter, LineDrawingSetInAndOut) {
-  const BytesCase cases[] = {
-      {"xterm", "\033[3;5H\033(0qq\033(Bx"},
-      {"linux", "\033[3;5H\016qq\017x"},
+  const struct {
+    std::string_view type;
+    std::uint8_t lineAttr;
+    std::string_view want;
+  } cases[] = {
+      {"xterm", 0x07, "\033[3;5H\033(0qq\033(Bx"},
+      {"linux", 0x07, "\033[3;5H\016qq\017x"},
+      {"linux", 0x0F, "\033[3;5H\033[1m\016qq\033[m\017\033[37;40mx"},
+      {"xterm-mono", 0x0F, "\033[3;5H\033[1m\016qq\033[m\017x"},
   };
-  Screen s;
-  s.Put(5, 3, 0xC4, Attr(7, 0));
-  s.Put(6, 3, 0xC4, Attr(7, 0));
-  s.Put(7, 3, 'x', Attr(7, 0));
-  for (const BytesCase& c : cases) {
+  for (const auto& c : cases) {
+    Screen s;
+    s.Put(5, 3, 0xC4, c.lineAttr);
+    s.Put(6, 3, 0xC4, c.lineAttr);
+    s.Put(7, 3, 'x', Attr(7, 0));
     Shown t(terminal_types::Named(c.type).entries, false, Screen{});
-    ExpectBytes(c, t.Next(s));
-  }
-}
-
-// A bold line cell and a plain letter: going back to plain takes sgr0, which ends the line-drawing set too
-// where it holds rmacs (the console's "\033[m\017"); xterm-mono's is a plain SGR 0, after which the set is
-// still shifted in and must be shifted out.
-TEST(ScreenWriter, Sgr0AndTheLineDrawingSet) {
-  const BytesCase cases[] = {
-      {"linux", "\033[3;5H\033[1m\016q\033[m\017\033[37;40mx"},
-      {"xterm-mono", "\033[3;5H\033[1m\016q\033[m\017x"},
-  };
-  Screen s;
-  s.Put(5, 3, 0xC4, Attr(15, 0));
-  s.Put(6, 3, 'x', Attr(7, 0));
-  for (const BytesCase& c : cases) {
-    Shown t(terminal_types::Named(c.type).entries, false, Screen{});
-    ExpectBytes(c, t.Next(s));
+    ExpectBytes({c.type, c.want}, t.Next(s));
   }
 }
 

@@ -31,12 +31,12 @@ run: all
 test: test-deps test-plain test-asan test-fuzz
 
 test-plain:
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DTAVRIN_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -DTAVRIN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(ASAN_BUILD) -DTAVRIN_SANITIZE=ON -DTAVRIN_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -44,14 +44,16 @@ test-asan:
 # program as `make` and `make install` build it (RelWithDebInfo: -O2).
 bench:
 	@scripts/install-deps.sh bench
-	cmake -S . -B build-bench -DTAVRIN_BENCH=ON -DTAVRIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B build-bench -DTAVRIN_BENCH=ON -DTAVRIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON \
+	  $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	build-bench/bench/tavrin_bench --tavrin build-bench/tavrin
 
 # libFuzzer targets (clang): a short run of each over the committed seeds in `make test`, and
 # FUZZ_SECONDS each in `make fuzz`.
 fuzz-build:
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=OFF -DTAVRIN_WERROR=ON \
+	  $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 
 test-fuzz: fuzz-build

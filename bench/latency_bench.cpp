@@ -36,6 +36,9 @@ constexpr int kPageRuns = 11;
 constexpr int kPagesPerRun = 5;
 constexpr int kHelpLines = 200000;
 constexpr int kHelpLineLength = 70;
+constexpr int kTracedPages = 50;    // pages counted under ptrace
+constexpr int kTypedAhead = 20000;  // Spaces typed ahead at once
+constexpr int kTypedAheadRuns = 3;
 
 // The main menu's items, given to the peers' menus too.
 const char* const kItems[5] = {"Create / Colorize new prompt", "Save Tavrin! file to disk",
@@ -97,6 +100,7 @@ struct Session {
   Samples firstBytes;  // bytes
   Samples keys;        // seconds from a key to its frame
   Samples frameBytes;  // bytes of those frames
+  Samples cpu;         // CPU seconds from a key to its frame
   Samples rss;         // KiB
 };
 
@@ -122,10 +126,12 @@ class Contender {
   }
   // Sends a key, times its frame and feeds the frame to the emulator.
   PtyFrame Timed(const std::string& key) {
+    const double cpu = p_->CpuSeconds();
     const double sent = p_->Send(key);
     const PtyFrame f = p_->AwaitFrame();
     s_.keys.Add(f.lastByte - sent);
     s_.frameBytes.Add(static_cast<double>(f.bytes));
+    s_.cpu.Add(p_->CpuSeconds() - cpu);
     return f;
   }
   // Feeds one frame's bytes to the emulator and throws what check says is wrong with it.
@@ -275,6 +281,25 @@ class TavrinPages : public Contender {
     Check(Timed(" "), "tavrin help page " + std::to_string(page + 2),
           [&] { return screen_.Compare(frames_[++frame_]); });
   }
+  // Spaces typed all at once, faster than pages are shown (a key held down, or pasted at the prompt): the
+  // CPU time per page until the page after the last is finished, which must show the page's last line.
+  // growthKiB: how much the peak resident set grew meanwhile.
+  double TypedAhead(int keys, double& growthKiB) {
+    const long peak = p_->PeakResidentKiB();
+    const double cpu = p_->CpuSeconds();
+    p_->Send(std::string(static_cast<std::size_t>(keys), ' '));
+    const PtyFrame f = p_->AwaitFrame(600);
+    const double perPage = (p_->CpuSeconds() - cpu) / keys;
+    growthKiB = static_cast<double>(p_->PeakResidentKiB() - peak);
+    Check(f, "tavrin after " + std::to_string(keys) + " keys typed ahead", [&]() -> std::string {
+      const int want = (keys + 1) * 20;
+      const int last = LastLineShown(screen_);
+      return last == want
+                 ? ""
+                 : "the last line shown is " + std::to_string(last) + ", not " + std::to_string(want);
+    });
+    return perPage;
+  }
 
  private:
   std::string binary_;
@@ -318,6 +343,19 @@ class Pager : public Contender {
   int& linesPerPage_;
   int last_ = 0;
 };
+
+// The system calls per page as "N (name n, ...)", the three most made by name.
+std::string CallsPerPage(const PtyProgram::SystemCalls& calls, int pages) {
+  std::string text = Fixed(static_cast<double>(calls.total) / pages, 1) + " (";
+  long rest = calls.total;
+  for (std::size_t i = 0; i < calls.byName.size() && i < 3 && calls.byName[i].second * 20 >= pages; ++i) {
+    text += (i > 0 ? ", " : "") + calls.byName[i].first + " " +
+            Fixed(static_cast<double>(calls.byName[i].second) / pages, 1);
+    rest -= calls.byName[i].second;
+  }
+  if (rest * 20 >= pages) text += ", others " + Fixed(static_cast<double>(rest) / pages, 1);
+  return text + ")";
+}
 
 // One round: every program started in turn, then each key given to each program in turn, then all ended;
 // the first in the turns changes from round to round.
@@ -411,6 +449,45 @@ void RunPageBench(const std::string& tavrin) {
            l.rss, 1, 0, " KiB", 1.0);
   RatioRow("peak RSS, paging " + std::to_string(kPagesPerRun + 1) + " pages (ru_maxrss)", t.rss, "more",
            m.rss, 1, 0, " KiB", 1.0);
+  RatioRow("CPU per help page (/proc/PID/schedstat), median of " + pages, t.cpu, "less", l.cpu, 1e6, 1, " us",
+           0);
+  RatioRow("CPU per help page (/proc/PID/schedstat), median of " + pages, t.cpu, "more", m.cpu, 1e6, 1, " us",
+           0);
+
+  // Each program under ptrace, every key typed when it blocks on the terminal.
+  const std::vector<std::string> spaces(kTracedPages, " ");
+  std::vector<std::string> toPages = {"\r", "\x1b[B", "\x1b[B", "\x1b[B", "\r"};
+  const std::size_t firstPageKey = toPages.size();
+  toPages.insert(toPages.end(), spaces.begin(), spaces.end());
+  const auto tavrinCalls = PtyProgram({program}, dir.path, true).CountSystemCalls(toPages, firstPageKey);
+  const auto lessCalls = PtyProgram({"/usr/bin/less", file}, dir.path, true).CountSystemCalls(spaces, 0);
+  const auto moreCalls = PtyProgram({"/usr/bin/more", file}, dir.path, true).CountSystemCalls(spaces, 0);
+  for (const auto& [name, calls] : {std::pair{"less", &lessCalls}, std::pair{"more", &moreCalls}})
+    AddRow({"system calls per help page (ptrace, " + std::to_string(kTracedPages) + " pages)",
+            CallsPerPage(tavrinCalls, kTracedPages),
+            std::string(name) + " " + CallsPerPage(*calls, kTracedPages),
+            Fixed(static_cast<double>(tavrinCalls.total) / static_cast<double>(calls->total), 2) + "x",
+            "reported", true});
+
+  // Keys typed ahead wait in the program while it pages: they must cost a page nothing.
+  e2e::TempDir ahead;
+  WriteHelpText(fs::path(ahead.path) / "TAVRIN!.DOC", (kTypedAhead + 2) * 20, "\r\n");
+  const std::vector<ui::Screen> aheadFrames = ModelFrames(ahead.path, keys);
+  Samples aheadCpu, aheadGrowth;
+  for (int run = 0; run < kTypedAheadRuns; ++run) {
+    Session s;
+    TavrinPages typing(s, program, ahead.path, aheadFrames);
+    typing.Start();
+    double growth = 0;
+    aheadCpu.Add(typing.TypedAhead(kTypedAhead, growth));
+    aheadGrowth.Add(growth);
+    typing.End();
+  }
+  const std::string typed = std::to_string(kTypedAhead) + " Spaces typed ahead at once, median of " +
+                            std::to_string(kTypedAheadRuns) + " runs";
+  RatioRow("CPU per help page, " + typed, aheadCpu, "a key at each page", t.cpu, 1e6, 1, " us", 1.2);
+  AddRow({"growth of the peak resident set (VmHWM) while paging, " + typed, Spread(aheadGrowth, 1, 0, " KiB"),
+          "-", "-", "information", true});
 }
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/syscall.h>
@@ -43,7 +44,7 @@ constexpr int kRows = 25;
 
 }  // namespace
 
-PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::string& directory) {
+PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::string& directory, bool traced) {
   winsize size{};
   size.ws_col = kColumns;
   size.ws_row = kRows;
@@ -76,6 +77,7 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::string& 
     ::dup2(slave_, 1);
     ::dup2(slave_, 2);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    if (traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
     ::execve(argp[0], argp.data(), envp.data());
     ::_exit(127);
   }
@@ -139,16 +141,23 @@ bool PtyProgram::WaitingOnTerminal() const {
     call >> word;
     arg = std::strtoul(word.c_str(), nullptr, 0);
   }
+  return WaitsOnTerminal(number, a, false);
+}
+
+bool PtyProgram::WaitsOnTerminal(long number, const unsigned long (&a)[6], bool foreverOnly) const {
   const long fd0 = static_cast<long>(a[0]);
   if (number == SYS_read || number == SYS_readv) return TerminalFd(fd0);
   bool isPoll = number == SYS_ppoll;
   bool isSelect = number == SYS_pselect6;
+  // No time limit: poll's is a negative int, ppoll's, select's and pselect6's a null pointer.
+  bool forever = isPoll ? a[2] == 0 : a[4] == 0;
 #ifdef SYS_poll
-  isPoll = isPoll || number == SYS_poll;
+  if (number == SYS_poll) isPoll = true, forever = static_cast<int>(a[2]) < 0;
 #endif
 #ifdef SYS_select
   isSelect = isSelect || number == SYS_select;
 #endif
+  if (foreverOnly && !forever) return false;
   if (isPoll) {
     pollfd fds[64];
     const std::size_t count = std::min<std::size_t>(a[1], 64);
@@ -216,11 +225,118 @@ double PtyProgram::Send(std::string_view bytes) {
   sent_ = Now();
   while (!bytes.empty()) {
     const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // The terminal is full: wait until the program reads, reading what it writes meanwhile.
+      pollfd p{master_, POLLIN | POLLOUT, 0};
+      if (::poll(&p, 1, 1000) > 0 && (p.revents & POLLIN) && !ReadAvailable())
+        throw std::runtime_error("the terminal hung up while keys were typed");
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw std::runtime_error("cannot write to the terminal");
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return sent_;
+}
+
+double PtyProgram::CpuSeconds() const {
+  const std::string times = ReadSmallFile("/proc/" + std::to_string(pid_) + "/schedstat");
+  if (times.empty()) throw std::runtime_error("cannot read /proc/" + std::to_string(pid_) + "/schedstat");
+  return static_cast<double>(std::strtoull(times.c_str(), nullptr, 10)) * 1e-9;
+}
+
+long PtyProgram::PeakResidentKiB() const {
+  const std::string status = ReadSmallFile("/proc/" + std::to_string(pid_) + "/status");
+  const std::size_t at = status.find("\nVmHWM:");
+  if (at == std::string::npos)
+    throw std::runtime_error("no VmHWM in /proc/" + std::to_string(pid_) + "/status");
+  return std::strtol(status.c_str() + at + 7, nullptr, 10);
+}
+
+namespace {
+
+std::string SystemCallName(std::uint64_t number) {
+  static const struct {
+    long number;
+    const char* name;
+  } kNames[] = {{SYS_read, "read"},
+                {SYS_write, "write"},
+                {SYS_ppoll, "ppoll"},
+                {SYS_pselect6, "pselect6"},
+                {SYS_ioctl, "ioctl"},
+                {SYS_clock_gettime, "clock_gettime"},
+                {SYS_rt_sigprocmask, "rt_sigprocmask"},
+                {SYS_rt_sigaction, "rt_sigaction"},
+                {SYS_lseek, "lseek"},
+                {SYS_brk, "brk"},
+                {SYS_mmap, "mmap"},
+                {SYS_munmap, "munmap"},
+#ifdef SYS_poll
+                {SYS_poll, "poll"},
+#endif
+#ifdef SYS_select
+                {SYS_select, "select"},
+#endif
+                {SYS_readv, "readv"},
+                {SYS_writev, "writev"}};
+  for (const auto& n : kNames)
+    if (static_cast<std::uint64_t>(n.number) == number) return n.name;
+  return "#" + std::to_string(number);
+}
+
+}  // namespace
+
+PtyProgram::SystemCalls PtyProgram::CountSystemCalls(const std::vector<std::string>& keys, std::size_t from) {
+  int status = 0;
+  if (::waitpid(pid_, &status, 0) != pid_ || !WIFSTOPPED(status))  // stopped at its exec
+    throw std::runtime_error("the traced program did not start");
+  ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  std::vector<std::pair<std::uint64_t, long>> counts;
+  SystemCalls calls;
+  std::size_t next = 0;
+  bool counting = false;
+  long deliver = 0;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, pid_, nullptr, deliver);
+    deliver = 0;
+    if (::waitpid(pid_, &status, 0) != pid_ || !WIFSTOPPED(status)) {
+      ended_ = true;
+      throw std::runtime_error("the traced program ended after " + std::to_string(next) + " keys");
+    }
+    ReadAvailable();
+    const int sig = WSTOPSIG(status);
+    if (sig != (SIGTRAP | 0x80)) {  // a signal for the program: passed on
+      deliver = sig == SIGTRAP ? 0 : sig;
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    ::ptrace(PTRACE_GET_SYSCALL_INFO, pid_, reinterpret_cast<void*>(sizeof info), &info);
+    if (info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
+    unsigned long a[6];
+    for (int i = 0; i < 6; ++i) a[i] = static_cast<unsigned long>(info.entry.args[i]);
+    int unread = 0;
+    const bool waits = WaitsOnTerminal(static_cast<long>(info.entry.nr), a, true) &&
+                       ::ioctl(slave_, FIONREAD, &unread) == 0 && unread == 0;
+    if (waits && next == keys.size()) break;
+    if (waits && next == from) counting = true;
+    if (counting) {
+      ++calls.total;
+      auto at =
+          std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == info.entry.nr; });
+      if (at == counts.end())
+        counts.emplace_back(info.entry.nr, 1);
+      else
+        ++at->second;
+    }
+    if (waits) Send(keys[next++]);
+  }
+  ::kill(pid_, SIGKILL);
+  while (::waitpid(pid_, &status, 0) == pid_ && !WIFEXITED(status) && !WIFSIGNALED(status)) {
+  }
+  ended_ = true;
+  std::sort(counts.begin(), counts.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+  for (const auto& [number, n] : counts) calls.byName.emplace_back(SystemCallName(number), n);
+  return calls;
 }
 
 std::string PtyProgram::DownKey() const {
@@ -304,7 +420,9 @@ Emulator::~Emulator() {
 }
 
 void Emulator::Feed(std::string_view bytes) {
-  vterm_input_write(vt_, bytes.data(), bytes.size());
+  // In pieces: libvterm 0.3 crashes on an input of many megabytes in one call.
+  for (std::size_t at = 0; at < bytes.size(); at += 65536)
+    vterm_input_write(vt_, bytes.data() + at, std::min<std::size_t>(65536, bytes.size() - at));
 }
 
 e2e::TermCell Emulator::CellAt(int column, int row) const {

@@ -28,8 +28,9 @@ struct PtyFrame {
 class PtyProgram {
  public:
   // Starts argv[0] (a path) with the other arguments in a pseudo-terminal of 80x25, TERM=xterm-256color,
-  // LANG=C.UTF-8, HOME and the working directory both directory.
-  PtyProgram(const std::vector<std::string>& argv, const std::string& directory);
+  // LANG=C.UTF-8, HOME and the working directory both directory. traced: under ptrace, for CountSystemCalls
+  // alone (AwaitFrame and End do not work on it).
+  PtyProgram(const std::vector<std::string>& argv, const std::string& directory, bool traced = false);
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
@@ -39,8 +40,23 @@ class PtyProgram {
 
   // Reads until the frame is finished (the start's or the last key's); throws after timeoutSeconds.
   PtyFrame AwaitFrame(double timeoutSeconds = 10);
-  // Types the bytes on the terminal's keyboard; the time just before they were written.
+  // Types the bytes on the terminal's keyboard; the time just before they were written. More than the
+  // terminal holds (about 4 KiB) go in as the program makes room, its output read meanwhile.
   double Send(std::string_view bytes);
+  // The CPU time the program has used so far, in seconds (/proc/PID/schedstat: to the nanosecond while it
+  // sleeps, as it does at a finished frame).
+  double CpuSeconds() const;
+  // The program's peak resident set so far in KiB (VmHWM: since its exec, without what it had as a fork).
+  long PeakResidentKiB() const;
+
+  // A traced program given the keys, each when it blocks waiting for the terminal (with nothing unread),
+  // as a user would type it then: the system calls it makes from the wait that takes keys[from] up to the
+  // wait after the last key, by name. The program is ended then.
+  struct SystemCalls {
+    long total = 0;
+    std::vector<std::pair<std::string, long>> byName;  // most first
+  };
+  SystemCalls CountSystemCalls(const std::vector<std::string>& keys, std::size_t from);
   // The Down key as the program asks for it: ESC O B once it has set keypad transmit mode (ESC [ ? 1 h),
   // ESC [ B otherwise.
   std::string DownKey() const;
@@ -54,6 +70,9 @@ class PtyProgram {
  private:
   bool ReadAvailable();  // false once the terminal has hung up
   bool WaitingOnTerminal() const;
+  // The system call (its number and arguments) waits for input from the terminal: a read of it, or a poll
+  // or select with it among the descriptors; forever only: with no time limit.
+  bool WaitsOnTerminal(long number, const unsigned long (&a)[6], bool foreverOnly) const;
   bool TerminalFd(long fd) const;
   long VoluntarySwitches() const;
 

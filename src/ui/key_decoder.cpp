@@ -340,7 +340,10 @@ void KeyDecoder::Decode(std::int64_t now) {
       if (now - lastArrival_ < kEscapeDelayMs) break;
       step = ParseUnfinished(in);
     }
-    if (step.kind == Step::Event) events_.push_back(step.event);
+    if (step.kind == Step::Event) {
+      events_.push_back(step.event);
+      if (step.event.type == InputEvent::Type::Break) ++breaks_;
+    }
     start += step.length;
   }
   bytes_.erase(0, start);
@@ -358,6 +361,7 @@ std::optional<InputEvent> KeyDecoder::Next(std::int64_t now) {
   if (events_.empty()) return std::nullopt;
   InputEvent e = events_.front();
   events_.pop_front();
+  if (e.type == InputEvent::Type::Break) --breaks_;
   return e;
 }
 
@@ -368,14 +372,14 @@ int KeyDecoder::WaitLimit(std::int64_t now) const {
 }
 
 bool KeyDecoder::BreakWaiting(std::int64_t now) {
-  Decode(now);
-  return std::any_of(events_.begin(), events_.end(),
-                     [](const InputEvent& e) { return e.type == InputEvent::Type::Break; });
+  if (!bytes_.empty()) Decode(now);
+  return breaks_ > 0;
 }
 
 void KeyDecoder::Clear() {
   bytes_.clear();
   events_.clear();
+  breaks_ = 0;
   pasting_ = false;
 }
 

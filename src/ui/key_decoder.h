@@ -31,6 +31,7 @@ class KeyDecoder {
   int WaitLimit(std::int64_t now) const;
 
   // True if a Ctrl-C is among the events and bytes waiting (one inside a paste is pasted text, and dropped).
+  // A count kept as events come and go: the waiting keys are not looked at.
   bool BreakWaiting(std::int64_t now);
 
   // Forgets every waiting byte and event.
@@ -48,6 +49,7 @@ class KeyDecoder {
   std::string bytes_;  // not yet decoded: the start of a sequence still arriving
   std::int64_t lastArrival_ = 0;
   std::deque<InputEvent> events_;
+  std::size_t breaks_ = 0;       // Break events among them
   bool pasting_ = false;         // inside a bracketed paste
   bool pasteLineEnded_ = false;  // its first line break has come
 };

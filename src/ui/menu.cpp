@@ -46,7 +46,7 @@ std::string LabelText(Labels labels, int index) {
     case Labels::Letters:
       return std::string(1, static_cast<char>('A' + index)) + ' ';
     case Labels::FunctionKeys:
-      return index == 9 ? "F10 " : "F" + std::to_string(index + 1) + "  ";
+      return index == 9 ? "F10 " : std::string{'F', static_cast<char>('1' + index), ' ', ' '};
     default:
       return {};
   }

@@ -153,6 +153,30 @@ TEST_F(AbuseTest, CtrlCAtEveryKindOfWaitEndsWith255AndCaret) {
   }
 }
 
+// Keys typed ahead of the help pages and a Ctrl-C behind them: the break is noticed at a console write of a
+// page while the keys still wait, so the program neither pages to the end nor takes the "5" after the last
+// page for the main menu's Quit (exit code 0). The keys fill the program's first read of the terminal (512
+// bytes), so that the Ctrl-C after them is found only by a look at the terminal while pages are written.
+// The program cannot page to the end first: nothing reads its output until the Ctrl-C is sent.
+TEST_F(AbuseTest, CtrlCBehindKeysTypedAheadIsNoticedWhileTheyWait) {
+  constexpr int kPages = 511;
+  {
+    std::ofstream help(dir.path + "/TAVRIN!.DOC", std::ios::binary | std::ios::trunc);
+    for (int n = 1; n <= kPages * 20; ++n) help << "Help line " << n << "\r\n";
+  }
+  PtySession s(Options());
+  ASSERT_TRUE(ReachMainMenu(s));
+  ASSERT_TRUE(SendAndWaitFor(s, "4", "Any Key To Continue"));
+  s.Send(std::string(kPages, ' ') + "5");
+  s.Send(keys::kCtrlC);
+  const auto status = s.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << s.ScreenText();
+  EXPECT_TRUE(status->exited) << "signal " << status->signal;
+  EXPECT_EQ(status->code, 255) << "the keys typed ahead were all taken before the Ctrl-C";
+  ExpectHandedBack(s);
+  EXPECT_EQ(s.Text(4, 1, 3), "^C ") << s.ScreenText();
+}
+
 // Every signal whose default ends a process, sent from outside (kill, timeout, a parent script's Ctrl-C):
 // the terminal handed back (modes, normal screen, cursor, mouse off) and the program ended as that signal,
 // so that the shell sees it; nothing written after the hand-back. SIGPIPE is ignored: the program goes on.

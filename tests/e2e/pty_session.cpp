@@ -98,6 +98,14 @@ namespace {
 const VTermScreenCallbacks kScreenCallbacks = {
     nullptr, nullptr, nullptr, SessionCallbacks::SetTermProp, nullptr, nullptr, nullptr, nullptr,
 };
+
+int SetCursorShown(VTermProp prop, VTermValue* value, void* user) {
+  if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Emulated*>(user)->cursorVisible = value->boolean != 0;
+  return 1;
+}
+const VTermScreenCallbacks kEmulatedCallbacks = {
+    nullptr, nullptr, nullptr, SetCursorShown, nullptr, nullptr, nullptr, nullptr,
+};
 }  // namespace
 
 std::string Describe(const TermCell& cell) {
@@ -399,16 +407,25 @@ std::string CompareWithModel(const PtySession& session, const ui::Screen& model,
 }
 
 std::vector<TermCell> Emulate(std::string_view bytes, int columns, int rows) {
+  return EmulateWithCursor(bytes, columns, rows).cells;
+}
+
+Emulated EmulateWithCursor(std::string_view bytes, int columns, int rows) {
+  Emulated out;
   VTerm* vt = vterm_new(rows, columns);
   vterm_set_utf8(vt, 1);
   VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_set_callbacks(screen, &kEmulatedCallbacks, &out);
   vterm_screen_reset(screen, 1);
   vterm_input_write(vt, bytes.data(), bytes.size());
-  std::vector<TermCell> cells;
   for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < columns; ++column) cells.push_back(CellOf(screen, row, column));
+    for (int column = 0; column < columns; ++column) out.cells.push_back(CellOf(screen, row, column));
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
+  out.cursorColumn = pos.col + 1;
+  out.cursorRow = pos.row + 1;
   vterm_free(vt);
-  return cells;
+  return out;
 }
 
 TempDir::TempDir() {

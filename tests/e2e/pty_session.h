@@ -212,6 +212,14 @@ std::string CompareWithModel(const std::function<TermCell(int, int)>& cellAt, in
 
 // The cells libvterm shows after the bytes alone, row by row: for a screen captured from another terminal.
 std::vector<TermCell> Emulate(std::string_view bytes, int columns, int rows);
+// The same, and where libvterm's cursor stands (1-based) and whether it is shown.
+struct Emulated {
+  std::vector<TermCell> cells;
+  int cursorColumn = 1;
+  int cursorRow = 1;
+  bool cursorVisible = true;
+};
+Emulated EmulateWithCursor(std::string_view bytes, int columns, int rows);
 
 // A fresh empty directory, removed with its contents at the end of the scope.
 struct TempDir {

@@ -299,4 +299,35 @@ TEST(KeyDecoder, BreakWaitingAndClear) {
   EXPECT_EQ(Drain(d, 3), std::vector<std::string>{"c65"});
 }
 
+// Ctrl-Cs are counted as they come and go: one behind 20,000 keys typed ahead is seen as soon as it is
+// decoded, stays seen while the keys before it are read, and is gone once read or dropped; one that cuts an
+// escape sequence short counts too.
+TEST(KeyDecoder, BreakBehindKeysTypedAhead) {
+  const std::string ahead(20000, 'a');
+  KeyDecoder d;
+  d.Feed(ahead, 0);
+  EXPECT_FALSE(d.BreakWaiting(0));
+  d.Feed(
+      "\x03"
+      "b\x03",
+      1);
+  EXPECT_TRUE(d.BreakWaiting(1));
+  for (int i = 0; i < 20000; ++i) ASSERT_EQ(Show(*d.Next(1)), "c97") << "key " << i;
+  EXPECT_TRUE(d.BreakWaiting(1));
+  EXPECT_EQ(Show(*d.Next(1)), "break");
+  EXPECT_TRUE(d.BreakWaiting(1)) << "the second Ctrl-C still waits";
+  EXPECT_EQ(Drain(d, 1), (std::vector<std::string>{"c98", "break"}));
+  EXPECT_FALSE(d.BreakWaiting(1));
+
+  d.Feed(ahead + "\x03", 2);
+  d.Clear();
+  EXPECT_FALSE(d.BreakWaiting(2)) << "dropped with the keys";
+  d.Feed("\x1b[1", 3);
+  EXPECT_FALSE(d.BreakWaiting(3));
+  d.Feed("\x03", 4);
+  EXPECT_TRUE(d.BreakWaiting(4));
+  EXPECT_EQ(Drain(d, 4), std::vector<std::string>{"break"});
+  EXPECT_FALSE(d.BreakWaiting(4));
+}
+
 }  // namespace

@@ -22,7 +22,17 @@ bool PlainSgr(std::string_view s) {
 }  // namespace
 
 ScreenWriter::ScreenWriter(Capabilities caps, bool utf8)
-    : caps_(std::move(caps)), looks_(caps_, utf8), repeats_(caps_.rep == "%p1%c\x1b[%p2%{1}%-%db") {
+    : caps_(std::move(caps)),
+      looks_(caps_, utf8),
+      repeats_(caps_.rep == "%p1%c\x1b[%p2%{1}%-%db"),
+      sgr0EndsAcs_(caps_.rmacs.empty() || caps_.sgr0.find(caps_.rmacs) != std::string::npos) {
+  // The fewest bytes a repeat (a glyph of one byte and "\x1b[1b") or an erase (ech of one cell) can take.
+  if (repeats_) shortestShortcut_ = 5;
+  if (!caps_.ech.empty()) shortestShortcut_ = std::min(shortestShortcut_, WithParameter(caps_.ech, 1).size());
+  // The fewest bytes a move forward on a row can take: each form with its smallest numbers.
+  shortestStep_ = WithParameters(caps_.cup, 0, 0).size();
+  for (const std::string& step : {caps_.cuf1, WithParameter(caps_.cuf, 1), WithParameter(caps_.hpa, 0)})
+    if (!step.empty()) shortestStep_ = std::min(shortestStep_, step.size());
   out_.reserve(64 * 1024);
 }
 
@@ -40,6 +50,7 @@ std::string ScreenWriter::HandBackBytes() const {
   if (Mouse()) bytes += kMouseOff;
   bytes += caps_.BD;
   bytes += caps_.sgr0;
+  if (!sgr0EndsAcs_) bytes += caps_.rmacs;
   if (!HasAlternateScreen()) bytes += caps_.clear;
   bytes += caps_.cnorm;
   bytes += caps_.rmcup;
@@ -92,7 +103,17 @@ void ScreenWriter::MoveTo(int x, int y) {
   if (!caps_.msgr && penKnown_ && (pen_.bold || pen_.blink || pen_.reverse)) {
     out_ += caps_.sgr0;  // this terminal cannot move the cursor safely in these renditions
     pen_ = Look{};
-    acsOn_ = false;
+    if (sgr0EndsAcs_) acsOn_ = false;
+  }
+  // A step of a cell or two over cells in the pen's rendition (text where a letter stayed as it was): their
+  // glyphs, when fewer bytes than the shortest move could be, are the shortest way without trying the moves.
+  if (y == y_ && x > x_ && x_ >= 0 && x - x_ < static_cast<int>(shortestStep_)) {
+    const std::size_t mark = out_.size();
+    if (RewriteCells(x_, x, y, shortestStep_ - 1)) {
+      x_ = x;
+      return;
+    }
+    out_.resize(mark);
   }
   std::string best = WithParameters(caps_.cup, y, x);
   auto consider = [&](std::string candidate) {
@@ -103,23 +124,9 @@ void ScreenWriter::MoveTo(int x, int y) {
       if (x > x_) {
         consider(x == x_ + 1 && !caps_.cuf1.empty() ? caps_.cuf1 : WithParameter(caps_.cuf, x - x_));
         // The model cells in between, when they are all in the pen's rendition.
-        const int row = y - originRow_ + 1;
-        std::string rewrite;
-        for (int cx = x_; cx < x && rewrite.size() < best.size(); ++cx) {
-          const int column = cx - originColumn_ + 1;
-          if (tooSmall_ || model_ == nullptr || !Screen::Inside(column, row)) {
-            rewrite.clear();
-            break;
-          }
-          const Cell& cell = model_->At(column, row);
-          const Shape& shape = ShapeNext(cell);
-          if (!penKnown_ || !(looks_.Of(cell.attr) == pen_) || shape.acs != acsOn_) {
-            rewrite.clear();
-            break;
-          }
-          rewrite += shape.Bytes();
-        }
-        consider(std::move(rewrite));
+        const std::size_t mark = out_.size();
+        if (RewriteCells(x_, x, y, best.size())) consider(out_.substr(mark));
+        out_.resize(mark);
       } else {
         consider(x == x_ - 1 && !caps_.cub1.empty() ? caps_.cub1 : WithParameter(caps_.cub, x_ - x));
         if (x == 0) consider(caps_.cr);
@@ -141,6 +148,23 @@ void ScreenWriter::MoveTo(int x, int y) {
   y_ = y;
 }
 
+// The glyphs of the model cells from terminal column from up to to on row y, at the end of out_, when they
+// are all in the pen's rendition and take at most most bytes; false otherwise (out_ then holds a part).
+bool ScreenWriter::RewriteCells(int from, int to, int y, std::size_t most) {
+  const std::size_t start = out_.size();
+  const int row = y - originRow_ + 1;
+  for (int cx = from; cx < to; ++cx) {
+    const int column = cx - originColumn_ + 1;
+    if (tooSmall_ || model_ == nullptr || !Screen::Inside(column, row)) return false;
+    const Cell& cell = model_->At(column, row);
+    const Shape& shape = ShapeNext(cell);
+    if (!penKnown_ || !(looks_.Of(cell.attr) == pen_) || shape.acs != acsOn_) return false;
+    out_.append(shape.bytes, shape.length);
+    if (out_.size() - start > most) return false;
+  }
+  return true;
+}
+
 // The rendition for the next glyph: only what changes, in one SGR where the terminal's strings allow.
 void ScreenWriter::SetPen(const Look& look, bool acs) {
   if (!penKnown_ || look != pen_) {
@@ -150,7 +174,7 @@ void ScreenWriter::SetPen(const Look& look, bool acs) {
       out_ += caps_.sgr0;
       pen_ = Look{};
       penKnown_ = true;
-      acsOn_ = false;  // sgr0 ends the line-drawing set too
+      if (sgr0EndsAcs_) acsOn_ = false;  // else the set stays on, and is turned off below where it must
     }
     std::string params;  // plain SGR pieces waiting to be joined
     auto add = [&](const std::string& piece) {
@@ -249,7 +273,7 @@ void ScreenWriter::PutRun(int x, int y, const Cell& cell, int count) {
   auto total = [&](const Shortcut& s) { return s.cost + static_cast<std::size_t>(count - s.cells) * glyph; };
   Shortcut best;
   best.cost = static_cast<std::size_t>(count) * glyph;
-  if (count >= 2) {
+  if (count >= 2 && best.cost > shortestShortcut_) {
     for (Shortcut s : {Repeat(x, cell, count), Erase(x, cell, count)})
       if (s.cells > 0 && total(s) < best.cost) best = std::move(s), best.cost = total(best);
   }
@@ -268,6 +292,7 @@ void ScreenWriter::DrawCells() {
     return repaintAll_ || !(model_->At(column, row) == shown_.At(column, row));
   };
   for (int row = 1; row <= kRows; ++row) {
+    const int y = originRow_ + row - 1;
     for (int column = 1; column <= kColumns;) {
       if (!changed(column, row)) {
         ++column;
@@ -276,7 +301,21 @@ void ScreenWriter::DrawCells() {
       const Cell& cell = model_->At(column, row);
       int end = column + 1;
       while (end <= kColumns && model_->At(end, row) == cell && changed(end, row)) ++end;
-      PutRun(originColumn_ + column - 1, originRow_ + row - 1, cell, end - column);
+      const int x = originColumn_ + column - 1;
+      // Most changed cells (a page of text) stand alone, right where the cursor is, in the pen's rendition:
+      // their glyph is all they need. Not in the last column, where what the cursor does depends on the
+      // terminal.
+      const Shape& shape = ShapeNext(cell);
+      if (end == column + 1 && x == x_ && y == y_ && x + 1 < columns_ && shape.acs == acsOn_ && penKnown_ &&
+          looks_.Of(cell.attr) == pen_) {
+        if (shape.length == 1)
+          out_.push_back(shape.bytes[0]);
+        else
+          out_.append(shape.bytes, shape.length);
+        ++x_;
+      } else {
+        PutRun(x, y, cell, end - column);
+      }
       column = end;
     }
   }

@@ -52,6 +52,7 @@ class ScreenWriter {
   void Enter();
   bool HasAlternateScreen() const { return !caps_.rmcup.empty(); }
   void MoveTo(int x, int y);
+  bool RewriteCells(int from, int to, int y, std::size_t most);
   void SetPen(const Look& look, bool acs);
   void Put(int x, int y, const Cell& cell);
   // A shorter way to draw a run of equal cells.
@@ -77,6 +78,13 @@ class ScreenWriter {
   Capabilities caps_;
   Looks looks_;
   bool repeats_ = false;  // rep is ECMA-48's REP: a character, then CSI count-1 b
+  // sgr0 ends the line-drawing set too (it holds rmacs, as xterm's and the console's do; xterm-mono's is a
+  // plain SGR 0, after which the shifted-out set stays on)
+  bool sgr0EndsAcs_ = true;
+  // Fewer bytes than a run of equal cells takes cell by cell, where a repeat or an erase may be shorter.
+  std::size_t shortestShortcut_ = static_cast<std::size_t>(-1);
+  // Fewer bytes than any move forward on a row: cells in between written again are shorter still.
+  std::size_t shortestStep_ = 0;
   int columns_ = 0;
   int lines_ = 0;
   int originColumn_ = 0;

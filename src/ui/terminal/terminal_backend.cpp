@@ -62,6 +62,7 @@ class TerminalBackend : public Backend {
   Screen model_{};
   KeyDecoder decoder_;
   std::string input_;
+  std::int64_t lastLook_ = 0;  // when the terminal was last asked for input (NowMs)
 };
 
 void TerminalBackend::Start() {
@@ -97,7 +98,8 @@ void TerminalBackend::TakeSize() {
 void TerminalBackend::ReadAvailable(int limitMs) {
   input_.clear();
   session_->Wait(limitMs, input_);
-  if (!input_.empty()) decoder_.Feed(input_, NowMs());
+  lastLook_ = NowMs();
+  if (!input_.empty()) decoder_.Feed(input_, lastLook_);
   ActOnSignals();
 }
 
@@ -164,10 +166,14 @@ InputEvent TerminalBackend::NextEvent() {
   }
 }
 
+// Asked at every console write, so it must cost next to nothing: the terminal is asked for input at most
+// once a millisecond (the clock is read without a system call), and the decoder counts its Ctrl-Cs rather
+// than looking through the keys typed ahead.
 bool TerminalBackend::BreakPending() {
   if (!session_->IsOpen()) return false;
-  ReadAvailable(0);
-  return decoder_.BreakWaiting(NowMs());
+  const std::int64_t now = NowMs();
+  if (now != lastLook_) ReadAvailable(0);
+  return decoder_.BreakWaiting(now);
 }
 
 void TerminalBackend::DiscardInput() {

@@ -1,4 +1,7 @@
-// The bytes the screen writer sends for small changes, per terminal type, from literal terminfo entries.
+// The bytes the screen writer sends for small changes, per terminal type, from literal terminfo entries: a
+// few examples of each encoding, and the rules a terminal emulator cannot show (what is shortest, what a
+// type lacks, the bottom-right cell without xenl, what tmux does not repeat). That the bytes are right for
+// any change is shown by screen_writer_property_test.cpp.
 #include "ui/terminal/screen_writer.h"
 
 #include <gtest/gtest.h>
@@ -55,17 +58,11 @@ TEST(ScreenWriter, MainMenuHighlightMove) {
       {"xterm-256color",
        "\033[12;24H\033[97;44m \033[37m1 Create / Colorize new prompt  "
        "\033[13;24H\033[97m\342\226\272\033[41m2 Save Tavrin! file to disk     "},
-      {"xterm",
-       "\033[12;24H\033[1;44m \033(B\033[m\033[37;44m1 Create / Colorize new prompt  "
-       "\033[13;24H\033[1m\342\226\272\033[41m2 Save Tavrin! file to disk     "},
       {"linux",
        "\033[12;24H\033[1;44m \033[m\017\033[37;44m1 Create / Colorize new prompt  "
        "\033[13;24H\033[1m\342\226\272\033[41m2 Save Tavrin! file to disk     "},
       {"vt100",
        "\033[12;24H\033[1;7m \033[m\017\033[7m1 Create / Colorize new prompt  "
-       "\033[13;24H\033[1m\342\226\2722 Save Tavrin! file to disk     "},
-      {"xterm-mono",
-       "\033[12;24H\033[1;7m \033[m\033[7m1 Create / Colorize new prompt  "
        "\033[13;24H\033[1m\342\226\2722 Save Tavrin! file to disk     "},
   };
   for (const BytesCase& c : cases) {
@@ -79,9 +76,8 @@ TEST(ScreenWriter, MainMenuHighlightMove) {
 // (Where the blank first screen's rows were erased with ech, the cursor stayed at the last row's start.)
 TEST(ScreenWriter, BottomRightCell) {
   const BytesCase cases[] = {
-      {"xterm-256color", "\033[79C\033[97;44mX"}, {"xterm", "\033[79C\033[1;44mX"},
-      {"linux", "\033[79C\033[1;44mX"},           {"vt100", "\033[25;80H\033[1;7mX"},
-      {"xterm-mono", "\033[25;80H\033[1;7mX"},
+      {"xterm-256color", "\033[79C\033[97;44mX"},
+      {"vt100", "\033[25;80H\033[1;7mX"},
   };
   Screen corner;
   corner.Put(80, 25, 'X', Attr(15, 1));
@@ -109,9 +105,6 @@ TEST(ScreenWriter, BoldBackToNormal) {
   const BytesCase cases[] = {
       {"xterm-256color", "\033[5;10H\033[97mA\033[37mb"},
       {"xterm", "\033[5;10H\033[1mA\033(B\033[m\033[37;40mb"},
-      {"linux", "\033[5;10H\033[1mA\033[m\017\033[37;40mb"},
-      {"vt100", "\033[5;10H\033[1mA\033[m\017b"},
-      {"xterm-mono", "\033[5;10H\033[1mA\033[mb"},
   };
   Screen s;
   s.Put(10, 5, 'A', Attr(15, 0));
@@ -122,22 +115,28 @@ TEST(ScreenWriter, BoldBackToNormal) {
   }
 }
 
-// Without UTF-8: two line cells from the line-drawing set and a letter after them.
+// Without UTF-8: two line cells from the line-drawing set and a letter after them, in the same colours, or
+// the line cells bold: then going back to plain takes sgr0, which ends the line-drawing set too where it
+// holds rmacs (the console's "\033[m\017"); xterm-mono's is a plain SGR 0, after which the set is still
+// shifted in and must be shifted out.
 TEST(ScreenWriter, LineDrawingSetInAndOut) {
-  const BytesCase cases[] = {
-      {"xterm-256color", "\033[3;5H\033(0qq\033(Bx"},
-      {"xterm", "\033[3;5H\033(0qq\033(Bx"},
-      {"linux", "\033[3;5H\016qq\017x"},
-      {"vt100", "\033[3;5H\016qq\017x"},
-      {"xterm-mono", "\033[3;5H\016qq\017x"},
+  const struct {
+    std::string_view type;
+    std::uint8_t lineAttr;
+    std::string_view want;
+  } cases[] = {
+      {"xterm", 0x07, "\033[3;5H\033(0qq\033(Bx"},
+      {"linux", 0x07, "\033[3;5H\016qq\017x"},
+      {"linux", 0x0F, "\033[3;5H\033[1m\016qq\033[m\017\033[37;40mx"},
+      {"xterm-mono", 0x0F, "\033[3;5H\033[1m\016qq\033[m\017x"},
   };
-  Screen s;
-  s.Put(5, 3, 0xC4, Attr(7, 0));
-  s.Put(6, 3, 0xC4, Attr(7, 0));
-  s.Put(7, 3, 'x', Attr(7, 0));
-  for (const BytesCase& c : cases) {
+  for (const auto& c : cases) {
+    Screen s;
+    s.Put(5, 3, 0xC4, c.lineAttr);
+    s.Put(6, 3, 0xC4, c.lineAttr);
+    s.Put(7, 3, 'x', Attr(7, 0));
     Shown t(terminal_types::Named(c.type).entries, false, Screen{});
-    ExpectBytes(c, t.Next(s));
+    ExpectBytes({c.type, c.want}, t.Next(s));
   }
 }
 
@@ -154,10 +153,6 @@ TEST(ScreenWriter, CursorShownInAField) {
        "\033[10;26H\033[97m\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267"
        "\302\267\302\267\033[10D\033[?12l\033[?25h",
        "\033[4C\033[?12;25h"},
-      {"xterm",
-       "\033[10;26H\033[1m\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267"
-       "\302\267\033[10D\033[?12l\033[?25h",
-       "\033[4C\033[?12;25h"},
       {"linux",
        "\033[10;26H\033[1m\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267"
        "\302\267\033[10D\033[?25h\033[?0c",
@@ -166,10 +161,6 @@ TEST(ScreenWriter, CursorShownInAField) {
       {"vt100",
        "\033[10;26H\033[1m\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267"
        "\302\267\033[10D",
-       "\033[4C"},
-      {"xterm-mono",
-       "\033[10;26H\033[1m\302\267\302\267\302\267\302\267\302\267\302\267\302\267\302\267"
-       "\302\267\302\267\033[10D",
        "\033[4C"},
   };
   Screen field;
@@ -186,7 +177,8 @@ TEST(ScreenWriter, CursorShownInAField) {
 
 // Leaving the program's screen: for a stop, the cursor to the last line and the alternate screen off; for
 // good, a terminal without an alternate screen (linux, vt100) is cleared instead, the cursor at the top. A
-// signal handler's bytes do the same from any state, without the move that depends on the size.
+// signal handler's bytes do the same from any state, without the move that depends on the size, and shift
+// the line-drawing set out where sgr0 does not (xterm-mono).
 TEST(ScreenWriter, LeavingTheScreen) {
   struct LeaveCase {
     std::string_view type;
@@ -211,7 +203,7 @@ TEST(ScreenWriter, LeavingTheScreen) {
       {"vt100", "\033[m\017\033[25;1H\033[K", "\033[m\017\033[H\033[J", "\033[m\017\033[H\033[J"},
       {"xterm-mono", "\033[?1006l\033[?1003l\033[m\033[25;1H\033[K\033[2J\033[?47l\0338",
        "\033[?1006l\033[?1003l\033[m\033[25;1H\033[K\033[2J\033[?47l\0338",
-       "\033[?1006l\033[?1003l\033[m\033[2J\033[?47l\0338"},
+       "\033[?1006l\033[?1003l\033[m\017\033[2J\033[?47l\0338"},
   };
   for (const LeaveCase& c : cases) {
     Shown t(terminal_types::Named(c.type).entries, true, Screen{});
@@ -259,8 +251,6 @@ TEST(ScreenWriter, RepeatsAndErases) {
   };
   const RunCase cases[] = {
       // The shaded background: with UTF-8 too from the line-drawing set, whose board is the same glyph.
-      {"30 shaded cells", "xterm-256color", true, 5, 10, 39, 0xB1, 0x1F,
-       "\033[5;10H\033[97;44m\033(0a\033[29b\033[37;40m\033(BE"},
       {"a shaded row: the last two cells as they are", "xterm-256color", true, 6, 1, 80, 0xB1, 0x1F,
        "\033[6d\033[97;44m\033(0a\033[77baa\033[7;1H\033[37;40m\033(BE"},
       {"three shaded cells: shorter as they are", "xterm-256color", true, 9, 10, 12, 0xB1, 0x1F,
@@ -268,13 +258,8 @@ TEST(ScreenWriter, RepeatsAndErases) {
       {"a light shade has no line-drawing form", "xterm-256color", true, 9, 10, 15, 0xB0, 0x1F,
        "\033[9;10H\033[97;44m\342\226\221\342\226\221\342\226\221\342\226\221\342\226\221\342\226\221"
        "\033[37;40mE"},
-      {"40 blanks", "xterm-256color", true, 7, 21, 60, ' ', 0x17, "\033[7;21H\033[44m \033[39b\033[40mE"},
       {"blanks to the margin: erased", "xterm-256color", true, 10, 41, 80, ' ', 0x17,
        "\033[10;41H\033[44m\033[40X\015\012\033[40mE"},
-      {"a row of letters", "xterm", false, 8, 1, 80, 'x', 0x17,
-       "\033[8d\033[44mx\033[77bxx\033[9;1H\033[40mE"},
-      {"shaded, without UTF-8", "xterm", false, 5, 10, 39, 0xB1, 0x1F,
-       "\033[5;10H\033[1;44m\033(0a\033[29b\033(B\033[m\033[37;40mE"},
       {"no rep on the console: blanks erased and passed", "linux", true, 7, 21, 60, ' ', 0x17,
        "\033[7;21H\033[44m\033[40X\033[40C\033[40mE"},
       {"vt100 has neither: each cell as it is", "vt100", true, 7, 21, 30, ' ', 0x17,

@@ -40,7 +40,9 @@ inline constexpr ui::PlacedText kFailureLine{2, 25, {14, 4}};
 inline constexpr int kReportLineRoom = 78;
 
 // The input fields: a box white on black, the prompt, the field black on light grey.
-inline constexpr ui::FieldBox kMessageField{5, 10, 50, "Personal Message \xFE> ", 3};
+// The message takes the letters of code page 437 too: it is stored and written as those bytes.
+inline constexpr ui::FieldBox kMessageField{
+    5, 10, 50, "Personal Message \xFE> ", 3, ui::FieldCharacters::CodePage437};
 inline constexpr ui::FieldBox kCarriageReturnQuestion{6, 14, 1, "Add Carriage Return After Message? ", 2};
 inline constexpr ui::FieldBox kBatchNameField{5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3};
 inline constexpr ui::FieldBox kReplaceQuestion{6, 14, 1, "File Exists. Replace It? ", 2};

@@ -110,7 +110,7 @@ const Wait kWaits[] = {
     {"a help page",
      [](PtySession& s) {
        if (auto r = ReachMainMenu(s); !r) return r;
-       return SendAndWaitFor(s, "4", "Any Key To Continue");
+       return SendAndWaitFor(s, "4", "Any Other Key To Continue");
      }},
 };
 

@@ -20,7 +20,7 @@
 #include "output/batch_file.h"
 #include "runtime/file_faults.h"
 #include "runtime/host_io.h"
-#include "runtime/text_reader.h"
+#include "runtime/text_pager.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
 #include "support/screen_checks.h"
@@ -58,12 +58,12 @@ const std::string kPrompt = [] {
 const std::string kAutoexecText = "@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n" + std::string(150, 'x') + "\r\n";
 const std::string kAutoexec = kAutoexecText + "\x1A" + "junk after the end mark";
 
-// TAVRIN!.DOC: 25 lines, two pages, each line so long that the reader's first block ends 16 bytes into the
-// last line and the second block is read in the middle of it.
+// TAVRIN!.DOC: 25 lines of three rows each, four pages, each line so long that the pager's first block ends
+// 16 bytes into the last line and the second block is read in the middle of it.
 const std::string kHelpText = [] {
   std::string text;
   for (int n = 0; n < 25; ++n)
-    text += std::string(rt::kReaderBufferSize / 24 - 2, static_cast<char>('a' + n)) + "\r\n";
+    text += std::string(rt::kPagerBufferSize / 24 - 2, static_cast<char>('a' + n)) + "\r\n";
   return text;
 }();
 
@@ -94,10 +94,10 @@ void CreateBatchFile() {
   ::close(file.handle);
 }
 void OpenHelpFile() {
-  rt::TextReader reader;
-  if (reader.Open("TAVRIN!.DOC") != 0) return;
+  rt::TextPager pager;
+  if (pager.Open("TAVRIN!.DOC") != 0) return;
   rt::ResetIo();
-  reader.Close();
+  pager.Close();
 }
 
 std::vector<Routine> Routines(ui::Toolkit& tk, const ComposedPrompt& prompt) {
@@ -111,7 +111,7 @@ std::vector<Routine> Routines(ui::Toolkit& tk, const ComposedPrompt& prompt) {
       // Found case-blind: the open of the exact name fails by itself, the second open finds the file.
       {"MergeIntoAutoexec (autoexec.bat)", "autoexec.bat", "\r", merge,
        "Your AUTOEXEC File Could Not Be Found", OpenAutoexec},
-      {"ShowHelpFile", "AUTOEXEC.BAT", "xx", help, "The File TAVRIN!.DOC Is Missing", OpenHelpFile},
+      {"ShowHelpFile", "AUTOEXEC.BAT", "xxxx", help, "The File TAVRIN!.DOC Is Missing", OpenHelpFile},
   };
 }
 

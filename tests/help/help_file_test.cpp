@@ -74,7 +74,7 @@ TEST(HelpFileForm, CoversEveryMenuItemAndTheFilesThatAreWritten) {
       // what DOS does with the PROMPT line
       "127 bytes", "152", "160", "$$", "PROMPT $ ", "double exclamation mark",
       // the keys
-      "Esc", "Home", "End", "Space", "Enter", "Ins", "Del", "Backspace", "Alt+D", "row 24"};
+      "Esc", "Home", "End", "PgUp", "Space", "Enter", "Ins", "Del", "Backspace", "Alt+D", "row 24"};
   for (const char* text : mustHave) EXPECT_NE(bytes.find(text), std::string::npos) << text;
 }
 

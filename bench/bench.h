@@ -65,8 +65,9 @@ void RunHelpBench();
 int PageHelpChild(const std::string& directory);  // the child side of RunHelpBench
 void RunKeyBench();
 void RunTerminalBench(const std::string& tavrin);
-void RunMenuBench(const std::string& tavrin);  // start-up, first frame and keys against dialog and whiptail
-void RunPageBench(const std::string& tavrin);  // help pages against less and more
-void RunPagerBench();  // the help pager's End on 1 GiB against less's G, and its memory both ways
+void RunMenuBench(const std::string& tavrin);   // start-up, first frame and keys against dialog and whiptail
+void RunPageBench(const std::string& tavrin);   // help pages against less and more
+void RunPagerBench(const std::string& tavrin);  // the help viewer's End on 1 GiB against less's G, its memory
+                                                // both ways
 
 }  // namespace bench

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (Wanted(only, "help")) bench::RunHelpBench();
-    if (Wanted(only, "pager")) bench::RunPagerBench();
+    if (Wanted(only, "pager")) bench::RunPagerBench(tavrin);
     if (Wanted(only, "keys")) bench::RunKeyBench();
     if (Wanted(only, "terminal")) bench::RunTerminalBench(tavrin);
     if (Wanted(only, "menus") || Wanted(only, "startup")) bench::RunMenuBench(tavrin);

@@ -1,8 +1,8 @@
-// The help pager (runtime/text_pager.h) on a 1 GiB help file: End, the last page, against `less`'s G on the
-// same file in a pseudo-terminal of 80x25; and the peak memory of paging the whole file back to the first
-// page and on to the last again, against today's viewer paging it forward (ShowHelpFile, a key always
-// waiting), each in a child forked from the same state of the driver, so both start from the same resident
-// pages.
+// The help viewer on a 1 GiB help file. End, the last page: the program in a pseudo-terminal of 80x25 from
+// its first help page, against `less`'s G on the same file, and the pager (runtime/text_pager.h) by itself
+// in the driver. Peak memory: the viewer paging the whole file back to the first page and on to the last
+// again, against the viewer as it was before it paged back (the text reader forward, a key always waiting),
+// each in a child forked from the same state of the driver, so both start from the same resident pages.
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -13,13 +13,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench.h"
 #include "help/help_viewer.h"
 #include "pty_timing.h"
 #include "runtime/text_pager.h"
+#include "runtime/text_reader.h"
+#include "shared/screens.h"
+#include "ui/keyboard.h"
 #include "ui/toolkit.h"
 
 namespace bench {
@@ -84,36 +89,76 @@ ChildRun InChild(const std::function<int()>& work) {
   return run;
 }
 
-// The pager from its last page back to the first and on to the last, every page's rows taken as the
-// viewer takes them. 0 when it went through every page, each of them whole.
-int PageBackAndForth(const std::string& file) {
-  rt::TextPager pager;
-  if (pager.Open(file) != 0) return 2;
-  pager.Last();
-  std::int64_t back = 1;
-  std::size_t rows = pager.Rows().size();
-  while (pager.Previous()) {
-    rows += pager.Rows().size();
-    ++back;
+// Keys for the viewer, without end: End, PgUp until the first page, then Space until it leaves after the
+// last. At each wait it checks the page shown (the number of the line on its first row) and counts those
+// that are not the page the keys must give.
+class BackAndForthKeys : public ui::HeadlessBackend {
+ public:
+  void Present(const ui::Screen& screen) override {
+    ++presents;
+    // Wait 1: the first page; 2: the last; 3 to kPages + 1: one page back each; then one on each.
+    const std::int64_t wait = presents;
+    const std::int64_t page = wait == 1 ? 1 : wait <= kPages + 1 ? kPages - (wait - 2) : wait - kPages;
+    const std::string want = LinePrefix((page - 1) * rt::kPageRows + 1);
+    for (std::size_t i = 0; i < want.size(); ++i)
+      if (screen.At(kHelpTextColumn + static_cast<int>(i), kHelpFirstRow).ch !=
+          static_cast<std::uint8_t>(want[i])) {
+        ++wrongPages;
+        break;
+      }
   }
-  std::int64_t on = 1;
-  while (pager.Next()) {
-    rows += pager.Rows().size();
-    ++on;
+  ui::InputEvent NextEvent() override {
+    ++reads;
+    if (reads == 1) return ui::ScanEvent(ui::scan::kEnd);
+    if (reads <= kPages) return ui::ScanEvent(ui::scan::kPgUp);
+    return ui::CharEvent(ui::key::kSpace);
   }
-  pager.Close();
-  // Every line's row once each way, but the first page's on the way on (it was the last on the way back).
-  return back == kPages && on == kPages && rows == 2 * static_cast<std::size_t>(kLines) - rt::kPageRows ? 0
-                                                                                                        : 3;
+  bool BreakPending() override { return false; }
+
+  std::int64_t reads = 0;
+  std::int64_t wrongPages = 0;
+};
+
+// The viewer: End, back to the first page and on to the last. 0 when it showed every page it had to, one a
+// key, and left at the key after the last page.
+int PageBackAndForth(const fs::path& directory) {
+  if (chdir(directory.c_str()) != 0) return 2;
+  BackAndForthKeys keys;
+  ui::Toolkit tk(keys);
+  ShowHelpFile(tk, InstalledHelpFile());
+  return keys.reads == 2 * kPages && keys.presents == 2 * kPages && keys.wrongPages == 0 ? 0 : 3;
 }
 
-// Today's viewer, a page at each key, to the end of the text.
-int PageForward(const fs::path& directory) {
-  if (chdir(directory.c_str()) != 0) return 2;
+// The viewer as it was before it paged back, the reference for its memory: the text reader's lines forward,
+// twenty a page, each written through the console, and a key at each page.
+int PageForwardAsBefore(const std::string& file) {
   EndlessKeys keys(' ');
-  ui::StartToolkit(keys);
-  ShowHelpFile();
-  return keys.presents >= kPages ? 0 : 3;
+  ui::Toolkit tk(keys);
+  rt::TextReader reader;
+  if (reader.Open(file) != 0) return 2;
+  std::int64_t lines = 0;
+  int row = kHelpFirstRow;
+  tk.OpenWindow(kHelpWindow);
+  std::string line;
+  while (!reader.AtEndOfText()) {
+    reader.ReadLine(line);
+    ++lines;
+    tk.PlaceCursor(kHelpTextColumn, row++);
+    tk.SetTextColors(kHelpText);
+    tk.WriteAtCursor(line);
+    if (row == kHelpBlankRow || reader.AtEndOfText()) {
+      tk.WriteCentered(kHelpPagePrompt, "Any Key To Continue");
+      tk.WaitForKey();
+      tk.CloseWindow();
+      DrawScreenFrame(tk);
+      if (!reader.AtEndOfText()) {
+        tk.OpenWindow(kHelpWindow);
+        row = kHelpFirstRow;
+      }
+    }
+  }
+  reader.Close();
+  return lines == kLines && keys.presents == kPages ? 0 : 3;
 }
 
 // The pager's End from its first page: seconds to the last page's rows, best of a few (the cache warm).
@@ -134,29 +179,78 @@ double PagerEnd(const std::string& file) {
   return best;
 }
 
-// less on the file, its first page shown, then G: seconds from the key to the finished frame, which must
-// show the last line; best of a few.
-double LessEnd(const std::string& file, const fs::path& directory) {
-  double best = 1e30;
+// A program's End: the time from the key to the finished frame, which must show the last line; best of a
+// few, each in a new session (the first End of a session reads the whole text), and the peak resident set
+// of the last session.
+struct EndTiming {
+  double seconds = 1e30;
+  long maxRssKiB = 0;
+};
+
+// The key as the terminal sends it: ESC O final once the program has set keypad transmit mode, ESC [ final
+// otherwise.
+std::string CursorKey(const PtyProgram& p, char final) {
+  const std::size_t on = p.Output().rfind("\x1b[?1h");
+  const std::size_t off = p.Output().rfind("\x1b[?1l");
+  const bool keypad = on != std::string::npos && (off == std::string::npos || off < on);
+  return std::string(keypad ? "\x1bO" : "\x1b[") + final;
+}
+
+template <class Open>
+EndTiming TimeEnd(const std::string& name, Open open,
+                  const std::function<std::string(const PtyProgram&)>& end) {
+  EndTiming timing;
   for (int i = 0; i < kRepeats; ++i) {
-    PtyProgram less({"/usr/bin/less", file}, directory.string());
-    less.AwaitFrame(60);
-    const double sent = less.Send("G");
-    const PtyFrame frame = less.AwaitFrame(600);
-    best = std::min(best, frame.lastByte - sent);
+    std::unique_ptr<PtyProgram> program = open();
+    const double sent = program->Send(end(*program));
+    const PtyFrame frame = program->AwaitFrame(600);
+    timing.seconds = std::min(timing.seconds, frame.lastByte - sent);
     Emulator screen;
-    screen.Feed(less.Output());
+    screen.Feed(program->Output());
     if (screen.Find(LinePrefix(kLines)).first == 0)
-      throw std::runtime_error("less after G does not show line " + std::to_string(kLines) + ":\n" +
+      throw std::runtime_error(name + " after End does not show line " + std::to_string(kLines) + ":\n" +
                                screen.Text());
-    less.End();
+    timing.maxRssKiB = program->End();
   }
-  return best;
+  return timing;
+}
+
+// The program in the directory of the file: its title, the main menu, then "4" for the first help page.
+EndTiming ViewerEnd(const std::string& tavrin, const fs::path& directory) {
+  return TimeEnd(
+      "the help viewer",
+      [&] {
+        auto program = std::make_unique<PtyProgram>(std::vector<std::string>{tavrin}, directory.string());
+        program->AwaitFrame(60);
+        program->Send("\r");
+        program->AwaitFrame(60);
+        program->Send("4");
+        program->AwaitFrame(60);
+        Emulator screen;
+        screen.Feed(program->Output());
+        if (screen.Find(LinePrefix(1)).first == 0)
+          throw std::runtime_error("the help viewer's first page does not show line 1:\n" + screen.Text());
+        return program;
+      },
+      [](const PtyProgram& p) { return CursorKey(p, 'F'); });
+}
+
+// less on the file, its first page shown, then G.
+EndTiming LessEnd(const std::string& file, const fs::path& directory) {
+  return TimeEnd(
+      "less",
+      [&] {
+        auto program =
+            std::make_unique<PtyProgram>(std::vector<std::string>{"/usr/bin/less", file}, directory.string());
+        program->AwaitFrame(60);
+        return program;
+      },
+      [](const PtyProgram&) { return std::string("G"); });
 }
 
 }  // namespace
 
-void RunPagerBench() {
+void RunPagerBench(const std::string& tavrin) {
   char pattern[] = "/tmp/tavrin-pager-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
   const fs::path root = pattern;
@@ -173,26 +267,37 @@ void RunPagerBench() {
     WriteNumberedFile(path);
     RunChild({"/bin/cat", file});  // into the cache
 
+    const EndTiming viewer = ViewerEnd(fs::absolute(tavrin).string(), root);
+    const EndTiming less = LessEnd(file, root);
     const double pager = PagerEnd(file);
-    const double less = LessEnd(file, root);
-    const ChildRun forward = InChild([&] { return PageForward(root); });
-    const ChildRun both = InChild([&] { return PageBackAndForth(file); });
-    if (forward.status != 0 || both.status != 0)
-      throw std::runtime_error("a paging child failed (status " + std::to_string(forward.status) + ", " +
+    const ChildRun before = InChild([&] { return PageForwardAsBefore(file); });
+    const ChildRun both = InChild([&] { return PageBackAndForth(root); });
+    if (before.status != 0 || both.status != 0)
+      throw std::runtime_error("a paging child failed (status " + std::to_string(before.status) + ", " +
                                std::to_string(both.status) + ")");
     fs::remove_all(root);
 
     const std::string text = "1 GiB, " + std::to_string(kLines) + " lines of 77 characters, CR LF";
-    AddRow({"End on a help file (" + text + "): to the last page, best of 3", Fixed(pager, 3) + " s",
-            "less G " + Fixed(less, 3) + " s", Fixed(pager / less, 3) + "x", "<= 1.0x", pager <= less});
-    const long growth = both.maxRssKiB - forward.maxRssKiB;
-    AddRow({"help pager peak RSS (ru_maxrss), 1 GiB: End, back to the first page, on to the last",
+    AddRow({"End in the help viewer (" + text + "): key to the finished last page, best of 3",
+            Fixed(viewer.seconds, 3) + " s", "less G " + Fixed(less.seconds, 3) + " s",
+            Fixed(viewer.seconds / less.seconds, 3) + "x", "<= 1.0x", viewer.seconds <= less.seconds});
+    AddRow({"peak RSS (ru_maxrss) of the session after End, 1 GiB (information)",
+            std::to_string(viewer.maxRssKiB) + " KiB",
+            "less after G " + std::to_string(less.maxRssKiB) + " KiB",
+            Fixed(static_cast<double>(viewer.maxRssKiB) / static_cast<double>(less.maxRssKiB), 2) + "x", "-",
+            true});
+    AddRow(
+        {"the pager's End by itself, in the driver: Last and the last page's rows, best of 3 (information)",
+         Fixed(pager, 3) + " s", "less G " + Fixed(less.seconds, 3) + " s",
+         Fixed(pager / less.seconds, 3) + "x", "-", true});
+    const long growth = both.maxRssKiB - before.maxRssKiB;
+    AddRow({"help viewer peak RSS (ru_maxrss), 1 GiB: End, PgUp back to the first page, Space on to the last",
             std::to_string(both.maxRssKiB) + " KiB",
-            "today's viewer paging it forward: " + std::to_string(forward.maxRssKiB) + " KiB",
+            "the viewer before, paging it forward: " + std::to_string(before.maxRssKiB) + " KiB",
             (growth >= 0 ? "+" : "") + std::to_string(growth) + " KiB", "<= +1024 KiB", growth <= 1024});
-    AddRow({"help pager, 1 GiB back and forth, every page's rows (information)",
-            Fixed(both.seconds, 2) + " s", "today's viewer forward " + Fixed(forward.seconds, 2) + " s", "-",
-            "-", true});
+    AddRow({"help viewer, 1 GiB back and forth headless, every page drawn (information)",
+            Fixed(both.seconds, 2) + " s", "the viewer before, forward " + Fixed(before.seconds, 2) + " s",
+            "-", "-", true});
   } catch (...) {
     fs::remove_all(root);
     throw;

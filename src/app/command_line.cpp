@@ -39,7 +39,7 @@ std::string UsageText() {
       "  mouse         pointing highlights, the left button is Enter, the right Esc\n"
       "  in a field    type over; Ins inserts, Del and Backspace delete, Alt+D clears,\n"
       "                Enter accepts, Esc cancels; a paste types its first line in\n"
-      "  help pages    any key shows the next page, Esc goes back\n"
+      "  help pages    PgUp back, Home first, End last, Esc leaves; other keys go on\n"
       "  Ctrl-C        ends the program at once, nothing saved; Ctrl-Z suspends it\n"
       "\n"
       "Help file: TAVRIN!.DOC in the current directory, else the installed copy\n"

@@ -2,20 +2,27 @@
 
 #include <cerrno>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "runtime/dos_path.h"
-#include "runtime/text_reader.h"
+#include "runtime/text_pager.h"
 #include "shared/screens.h"
 #include "ui/keyboard.h"
 #include "ui/toolkit.h"
 
 namespace {
 
+// The pager's pages fill the window's text rows and stay inside its frame.
+static_assert(kHelpFirstRow + rt::kPageRows == kHelpBlankRow);
+static_assert(kHelpTextColumn + static_cast<int>(rt::kPageRowWidth) - 1 == kHelpLastTextColumn);
+
 constexpr const char* kHelpFileName = "TAVRIN!.DOC";
+constexpr std::string_view kPagePrompt =
+    "PgUp Back  Home First  End Last  Esc Menu  Any Other Key To Continue";
+
 // The help file of the current directory, else the installed one. When neither opens: the box, and on row
 // 25 why (the reason of the one that is there but does not open, or that there is none).
-bool OpenHelpFile(ui::Toolkit& tk, rt::TextReader& helpFile, const std::string& installedCopy) {
+bool OpenHelpFile(ui::Toolkit& tk, rt::TextPager& helpFile, const std::string& installedCopy) {
   const int here = helpFile.Open(kHelpFileName);
   if (here == 0) return true;
   const int installed = helpFile.Open(installedCopy);
@@ -30,23 +37,46 @@ bool OpenHelpFile(ui::Toolkit& tk, rt::TextReader& helpFile, const std::string& 
   return false;
 }
 
-// The wait at the end of a page. A key without a character counts for two pages, as it does on DOS (where it
-// gives two codes and the second ends the next page's wait at once): the page after it is closed as soon as
-// it is drawn, without a wait. That second code reaches nothing after the last page.
-class PageWait {
- public:
-  // Shows the prompt and waits (or not, see above); true when the key was Esc, which leaves the viewer.
-  bool Leave(ui::Toolkit& tk) {
-    tk.WriteCentered(kHelpPagePrompt, "Any Key To Continue");
-    if (std::exchange(answered_, false)) return false;
-    const ui::InputEvent key = tk.WaitForKey();
-    answered_ = key.type == ui::InputEvent::Type::Extended;
-    return key.type == ui::InputEvent::Type::Char && key.code == ui::key::kEsc;
+// A new viewer window with the page: each row from the text's first column of its own screen row, written
+// through the console (a BEL in it beeps, a BS moves back a column), and the prompt under the window.
+void ShowPage(ui::Toolkit& tk, rt::TextPager& helpFile) {
+  tk.OpenWindow(kHelpWindow);
+  int row = kHelpFirstRow;
+  for (const std::string& text : helpFile.Rows()) {
+    tk.PlaceCursor(kHelpTextColumn, row++);
+    tk.SetTextColors(kHelpText);
+    tk.WriteAtCursor(text);
   }
+  tk.WriteCentered(kHelpPagePrompt, kPagePrompt);
+}
 
- private:
-  bool answered_ = false;  // the key of the page before had no character
-};
+// The wait at a page, until a key that goes to another page (true) or leaves (false): Esc leaves; PgUp goes
+// back a page, Home to the first and End to the last, and where there is none of that they do nothing;
+// every other key goes on one page, and after the last it leaves.
+bool TurnPage(ui::Toolkit& tk, rt::TextPager& helpFile) {
+  for (;;) {
+    const ui::InputEvent key = tk.WaitForKey();
+    if (key.type == ui::InputEvent::Type::Char && key.code == ui::key::kEsc) return false;
+    if (key.type == ui::InputEvent::Type::Extended) {
+      switch (key.scan) {
+        case ui::scan::kPgUp:
+          if (helpFile.Previous()) return true;
+          continue;
+        case ui::scan::kHome:
+          if (!helpFile.HasPrevious()) continue;
+          helpFile.First();
+          return true;
+        case ui::scan::kEnd:
+          if (!helpFile.HasNext()) continue;
+          helpFile.Last();
+          return true;
+        default:
+          break;
+      }
+    }
+    return helpFile.Next();
+  }
+}
 
 }  // namespace
 
@@ -55,32 +85,15 @@ const char* InstalledHelpFile() {
 }
 
 void ShowHelpFile(ui::Toolkit& tk, const std::string& installedCopy) {
-  rt::TextReader helpFile;
+  rt::TextPager helpFile;
   if (!OpenHelpFile(tk, helpFile, installedCopy)) return;
-  int row = kHelpFirstRow;
-  tk.OpenWindow(kHelpWindow);
-  bool windowOpen = true;
-  PageWait wait;
-  std::string line;
-  while (!helpFile.AtEndOfText()) {
-    helpFile.ReadLine(line);
-    tk.PlaceCursor(kHelpTextColumn, row);
-    ++row;
-    tk.SetTextColors(kHelpText);
-    tk.WriteAtCursor(line);
-    if (row == kHelpPageFullRow || helpFile.AtEndOfText()) {
-      const bool leave = wait.Leave(tk);
-      tk.CloseWindow();
-      windowOpen = false;
-      DrawScreenFrame(tk);
-      if (leave) break;
-      if (!helpFile.AtEndOfText()) {
-        tk.OpenWindow(kHelpWindow);
-        windowOpen = true;
-        row = kHelpFirstRow;
-      }
-    }
+  // An empty text has no page: nothing is shown and no key is waited for.
+  for (bool more = helpFile.HasText(); more;) {
+    ShowPage(tk, helpFile);
+    more = TurnPage(tk, helpFile);
+    // Between pages, and at the end, the window goes and the frame is drawn again.
+    tk.CloseWindow();
+    DrawScreenFrame(tk);
   }
-  if (windowOpen) tk.CloseWindow();
   helpFile.Close();
 }

@@ -1,4 +1,4 @@
-// Pages TAVRIN!.DOC from the current directory, twenty lines at a time.
+// Pages TAVRIN!.DOC from the current directory, twenty rows at a time, forward and back.
 #pragma once
 
 namespace ui {

@@ -94,12 +94,15 @@ void ComposePrompt(ui::Toolkit& tk, ComposedPrompt& prompt) {
       case kColorize:
         ChooseColor(tk, prompt);
         break;
-      case kComplete:
-        // The reset goes into the room the other picks keep free for it.
-        AppendToPrompt(prompt, kComposerItems[kComplete - 1].piece, kPromptTextMax);
+      case kComplete: {
+        // The reset goes into the room the other picks keep free for it; a prompt that ends with it already
+        // (a run ended before and nothing picked since) gets no second one, and so no pick is recorded.
+        const std::string_view reset = kComposerItems[kComplete - 1].piece;
+        if (!prompt.PromptText.ends_with(reset)) AppendToPrompt(prompt, reset, kPromptTextMax);
         RecordPick(prompt, before);
         ClearStatusLine(tk);  // row 25 shaded again
         return;
+      }
       default:
         if (pick >= 1 && pick <= static_cast<int>(kComposerItems.size()))
           AppendToPrompt(prompt, kComposerItems[static_cast<std::size_t>(pick - 1)].piece);

@@ -40,18 +40,21 @@ inline constexpr ui::PlacedText kFailureLine{2, 25, {14, 4}};
 inline constexpr int kReportLineRoom = 78;
 
 // The input fields: a box white on black, the prompt, the field black on light grey.
-inline constexpr ui::FieldBox kMessageField{5, 10, 50, "Personal Message \xFE> ", 3};
+// The message takes the letters of code page 437 too: it is stored and written as those bytes.
+inline constexpr ui::FieldBox kMessageField{
+    5, 10, 50, "Personal Message \xFE> ", 3, ui::FieldCharacters::CodePage437};
 inline constexpr ui::FieldBox kCarriageReturnQuestion{6, 14, 1, "Add Carriage Return After Message? ", 2};
 inline constexpr ui::FieldBox kBatchNameField{5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3};
 inline constexpr ui::FieldBox kReplaceQuestion{6, 14, 1, "File Exists. Replace It? ", 2};
 inline constexpr ui::FieldBox kAutoexecLocationField{5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3};
 
-// The help viewer: its window below the header, twenty text lines a page from column 3 of row 3 (the page is
-// full when the next line would stand on row 23), and the prompt on row 25 under the window.
+// The help viewer: its window below the header, twenty text rows a page from column 3 of row 3 (rows 3 to 22,
+// each ending by column 79 inside the frame; row 23 stays blank), and the prompt on row 25 under the window.
 inline constexpr ui::Window kHelpWindow{1, 2, 80, 24, {15, 1}, 4};
 inline constexpr int kHelpTextColumn = 3;
 inline constexpr int kHelpFirstRow = 3;
-inline constexpr int kHelpPageFullRow = 23;
+inline constexpr int kHelpLastTextColumn = 79;
+inline constexpr int kHelpBlankRow = 23;
 inline constexpr ui::ColorPair kHelpText{15, 1};
 inline constexpr ui::CenteredText kHelpPagePrompt{25, {15, 4}};
 

@@ -50,8 +50,11 @@ void ShowCursor(Toolkit& tk, int column, int row, bool insert) {
 // The text being edited, its cursor and mode, and what each key does to them.
 class FieldEdit {
  public:
-  FieldEdit(const std::string& text, int length)
-      : length_(static_cast<std::size_t>(length)), edit_(text.substr(0, length_)), pos_(edit_.size()) {}
+  FieldEdit(const std::string& text, int length, FieldCharacters characters)
+      : length_(static_cast<std::size_t>(length)),
+        characters_(characters),
+        edit_(text.substr(0, length_)),
+        pos_(edit_.size()) {}
 
   const std::string& Text() const { return edit_; }
   int CursorOffset() const { return static_cast<int>(std::min(pos_, length_ - 1)); }
@@ -61,7 +64,11 @@ class FieldEdit {
   std::optional<bool> Act(Toolkit& tk, const InputEvent& in) {
     switch (in.type) {
       case InputEvent::Type::Paste:
-        Enter(in.code);  // what does not fit of a paste is dropped without a beep
+        // What the field does not take, or what does not fit, of a paste is dropped without a beep.
+        if (Takes(in.code)) Enter(in.code);
+        return std::nullopt;
+      case InputEvent::Type::Unmapped:
+        Refuse(tk);
         return std::nullopt;
       case InputEvent::Type::Extended:
         if (!NamedKey(in.scan)) Refuse(tk);
@@ -74,6 +81,11 @@ class FieldEdit {
   }
 
  private:
+  bool Takes(std::uint8_t ch) const {
+    if (ch >= 32 && ch <= 126) return true;
+    return characters_ == FieldCharacters::CodePage437 && ch >= 0x80 && ch <= 0xFE;
+  }
+
   // A character typed over the one at the cursor or inserted there; false when the field is full.
   bool Enter(std::uint8_t ch) {
     if (!insert_ && pos_ < edit_.size())
@@ -120,13 +132,14 @@ class FieldEdit {
     if (code == key::kEsc) return false;
     if (code == key::kBackspace) {
       if (pos_ > 0) edit_.erase(--pos_, 1);
-    } else if (code < 32 || code > 126 || !Enter(code)) {
+    } else if (!Takes(code) || !Enter(code)) {
       Refuse(tk);
     }
     return std::nullopt;
   }
 
   std::size_t length_;
+  FieldCharacters characters_;
   std::string edit_;
   std::size_t pos_;
   bool insert_ = false;  // overwrite at the start of every input
@@ -135,16 +148,16 @@ class FieldEdit {
 }  // namespace
 
 bool ReadField(Toolkit& tk, int column, int row, int maximumLength, std::string_view prompt, int frameStyle,
-               std::string& text) {
+               std::string& text, FieldCharacters characters) {
   const int length = std::clamp(maximumLength, 1, kColumns);
   const int fieldColumn = DrawFieldBox(tk, column, row, length, prompt, frameStyle);
   const Cursor before = tk.TheScreen().cursor;
-  FieldEdit edit(text, length);
+  FieldEdit edit(text, length, characters);
   std::optional<bool> entered;
   while (!entered) {
     DrawFieldText(tk, fieldColumn, row, length, edit.Text());
     ShowCursor(tk, fieldColumn + edit.CursorOffset(), row, edit.Inserting());
-    entered = edit.Act(tk, tk.ReadEvent(kKeysAndPaste));
+    entered = edit.Act(tk, tk.ReadEvent(kFieldInput));
   }
   if (*entered) text = edit.Text();
   tk.TheScreen().cursor = before;

@@ -29,11 +29,12 @@ InputEvent Toolkit::ReadEvent(EventFilter wanted) {
         if (wanted.mouse) return event;
         break;
       case InputEvent::Type::Paste:
-        // Only what can be typed into a field (32 to 126): a pasted letter beyond ASCII is dropped here.
-        if (wanted.paste && event.code < 0x80) return event;
+        if (wanted.paste) return event;
+        break;
+      case InputEvent::Type::Unmapped:
+        if (wanted.unmapped) return event;
         break;
       case InputEvent::Type::Suspend:
-      case InputEvent::Type::Unmapped:
         break;
     }
   }

@@ -17,14 +17,16 @@ namespace key {
 constexpr std::uint8_t kBackspace = 8, kEnter = 13, kEsc = 27, kSpace = 32;
 }
 
-// What a key read hands out besides keys: mouse actions (menus) and pasted characters (input fields). A read
-// that does not take them passes them over.
+// What a key read hands out besides keys: mouse actions (menus), and pasted characters and typed characters
+// that code page 437 lacks (input fields, which refuse the latter with their beep). A read that does not take
+// them passes them over.
 struct EventFilter {
   bool mouse = false;
   bool paste = false;
+  bool unmapped = false;
 };
 inline constexpr EventFilter kKeysOnly{};
-inline constexpr EventFilter kKeysAndMouse{true, false};
-inline constexpr EventFilter kKeysAndPaste{false, true};
+inline constexpr EventFilter kKeysAndMouse{true, false, false};
+inline constexpr EventFilter kFieldInput{false, true, true};
 
 }  // namespace ui

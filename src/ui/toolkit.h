@@ -112,9 +112,9 @@ class Toolkit {
 
   // The keyboard (keyboard.cpp).
   // Presents the screen and waits for the next event, whole: a key with a character (Char, its code), a key
-  // without one (Extended, its DOS scan code), and, where the filter takes them, a mouse action or a pasted
-  // character. One read per key: nothing is kept back for the next read. Ctrl-Break ends the program here;
-  // a Break or Suspend event is never handed out.
+  // without one (Extended, its DOS scan code), and, where the filter takes them, a mouse action, a pasted
+  // character or a typed character that code page 437 lacks (Unmapped). One read per key: nothing is kept
+  // back for the next read. Ctrl-Break ends the program here; a Break or Suspend event is never handed out.
   InputEvent ReadEvent(EventFilter wanted = kKeysOnly);
   // Waits for one key without echo (mouse actions and pastes are passed over).
   InputEvent WaitForKey() { return ReadEvent(kKeysOnly); }

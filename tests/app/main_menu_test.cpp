@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/file_faults.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
 #include "support/key_script.h"
@@ -131,6 +132,49 @@ TEST_F(MainMenuTest, TheStatusLineStandsUntilTheNextPick) {
   EXPECT_TRUE(TextAt(keys.shown[8], 6, 10, "Location of AUTOEXEC.BAT \xFE> ", 15, 0));
   EXPECT_TRUE(AreaIs(keys.shown[8], 1, 25, 80, 25, 0xB1, 15, 1));
   EXPECT_TRUE(AreaIs(keys.shown[9], 1, 25, 80, 25, 0xB1, 15, 1));
+}
+
+// Letters of code page 437 in the personal message, typed or pasted, reach both files as their bytes, as DOS
+// shows them.
+TEST_F(MainMenuTest, LettersOfCodePage437InTheMessageAreWrittenAsTheirBytes) {
+  const std::string message =
+      "Gr\x81\xE1"
+      "e";  // G r u-umlaut sharp-s e
+  for (const bool pasted : {false, true}) {
+    SCOPED_TRACE(pasted ? "pasted" : "typed");
+    FreshToolkit();
+    ClearPrompt(prompt);
+    std::filesystem::remove("X.BAT");
+    files::WriteBytes("AUTOEXEC.BAT", "@ECHO OFF\r\n");
+    checks::Press(keys, " 1H");
+    if (pasted)
+      keys.Paste(message);
+    else
+      keys.Type(message);
+    checks::Press(keys, "\rnN2X\r3\r5");  // no line break, complete, save X, merge here, quit
+    EXPECT_EQ(RunTavrin(tk, prompt, checks::kNoInstalledHelpFile), 0);
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    const std::string line = "PROMPT " + message + " $e[0;37m\r\n";
+    EXPECT_EQ(files::ReadBytes("X.BAT"), "@ECHO OFF\r\nREM Tavrin! v1.5\xE1 Prompt File\r\nCLS\r\n" + line);
+    EXPECT_EQ(files::ReadBytes("AUTOEXEC.BAT"), "@ECHO OFF\r\nREM Placed here by Tavrin!\r\n" + line);
+  }
+}
+
+// The batch file's name and the location of AUTOEXEC.BAT keep to ASCII: a typed letter beyond it is refused
+// with the beep, a pasted one dropped.
+TEST_F(MainMenuTest, TheFileNameAndTheLocationRefuseLettersBeyondAscii) {
+  files::WriteBytes("AUTOEXEC.BAT", "@ECHO OFF\r\n");
+  checks::Press(keys, " 1EN2X{#129}");
+  keys.Paste("\x81Y");
+  checks::Press(keys, "\r3{#225}");
+  keys.Paste("\xE1");
+  checks::Press(keys, "\r5");
+  EXPECT_EQ(RunTavrin(tk, prompt, checks::kNoInstalledHelpFile), 0);
+  EXPECT_EQ(keys.PendingEvents(), 0u);
+  EXPECT_EQ(keys.beeps, 2);
+  EXPECT_TRUE(std::filesystem::exists("XY.BAT"));
+  EXPECT_EQ(files::ReadBytes("AUTOEXEC.BAT"),
+            "@ECHO OFF\r\nREM Placed here by Tavrin!\r\nPROMPT $P $e[0;37m\r\n");
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ const Wait kWaits[] = {
     {"a help page",
      [](PtySession& s) {
        if (auto r = ReachMainMenu(s); !r) return r;
-       return SendAndWaitFor(s, "4", "Any Key To Continue");
+       return SendAndWaitFor(s, "4", "Any Other Key To Continue");
      }},
 };
 
@@ -166,7 +166,7 @@ TEST_F(AbuseTest, CtrlCBehindKeysTypedAheadIsNoticedWhileTheyWait) {
   }
   PtySession s(Options());
   ASSERT_TRUE(ReachMainMenu(s));
-  ASSERT_TRUE(SendAndWaitFor(s, "4", "Any Key To Continue"));
+  ASSERT_TRUE(SendAndWaitFor(s, "4", "Any Other Key To Continue"));
   s.Send(std::string(kPages, ' ') + "5");
   s.Send(keys::kCtrlC);
   const auto status = s.WaitForExit();

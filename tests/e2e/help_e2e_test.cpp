@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char* kPagePrompt = "PgUp Back  Home First  End Last  Esc Menu  Any Other Key To Continue";
+
 // A help page as the viewer draws it: the frame, the window, the text lines and the prompt.
 ui::Screen ExpectedPage(const std::string& firstLine, const std::string& secondLine) {
   ui::HeadlessBackend none;
@@ -20,7 +22,7 @@ ui::Screen ExpectedPage(const std::string& firstLine, const std::string& secondL
   tk.OpenWindow(1, 2, 80, 24, 15, 1, 4);
   tk.WriteAtPos(3, 3, 15, 1, firstLine);
   tk.WriteAtPos(3, 4, 15, 1, secondLine);
-  tk.WriteCentered(25, 15, 4, "Any Key To Continue");
+  tk.WriteCentered(25, 15, 4, kPagePrompt);
   return tk.TheScreen();
 }
 
@@ -33,7 +35,7 @@ TEST(HelpEndToEnd, EscapeSequencesInTheHelpFileAreShownAsGlyphsAndNeverActOnTheT
   ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
 
   s.Send("4");
-  ASSERT_TRUE(s.WaitForText(31, 25, "Any Key To Continue")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText(6, 25, kPagePrompt)) << s.ScreenText();
   // Each Esc is its glyph; the bell sounds and shows nothing. Had the OSC reached the terminal, it would
   // have swallowed "]0;owned" up to the bell (and set the title); had the CSI, the frame would be gone.
   EXPECT_TRUE(s.WaitForText(3, 3, "before \u2190]0;owned mid \u2190[2J after")) << s.ScreenText();

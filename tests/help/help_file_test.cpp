@@ -74,7 +74,7 @@ TEST(HelpFileForm, CoversEveryMenuItemAndTheFilesThatAreWritten) {
       // what DOS does with the PROMPT line
       "127 bytes", "152", "160", "$$", "PROMPT $ ", "double exclamation mark",
       // the keys
-      "Esc", "Home", "End", "Space", "Enter", "Ins", "Del", "Backspace", "Alt+D", "row 24"};
+      "Esc", "Home", "End", "PgUp", "Space", "Enter", "Ins", "Del", "Backspace", "Alt+D", "row 24"};
   for (const char* text : mustHave) EXPECT_NE(bytes.find(text), std::string::npos) << text;
 }
 
@@ -100,7 +100,7 @@ TEST_F(ShippedHelpFileTest, PagesInsideTheWindowFrame) {
     EXPECT_TRUE(AreaIs(2, 3, 2, 23, ' ', 15, 1));
     EXPECT_TRUE(AreaIs(2, 23, 79, 23, ' ', 15, 1));
     EXPECT_TRUE(AreaIs(2, 24, 79, 24, 0xCD, 15, 1));
-    EXPECT_TRUE(TextAt(31, 25, "Any Key To Continue", 15, 4));
+    EXPECT_TRUE(TextAt(6, 25, "PgUp Back  Home First  End Last  Esc Menu  Any Other Key To Continue", 15, 4));
   }
 }
 

@@ -24,7 +24,8 @@ using checks::AreaIs;
 using checks::TextAt;
 using Lines = std::vector<std::string>;
 
-constexpr const char* kPrompt = "Any Key To Continue";
+// The prompt under every page, centred on row 25: columns 6 to 73.
+const std::string kPrompt = "PgUp Back  Home First  End Last  Esc Menu  Any Other Key To Continue";
 
 std::string NumberedLine(int n) {
   char text[32];
@@ -93,9 +94,9 @@ void ExpectPageChrome(const ui::Screen& shown) {
   EXPECT_TRUE(AreaIs(shown, 1, 24, 1, 24, 0xD4, 15, 1));
   EXPECT_TRUE(AreaIs(shown, 2, 24, 79, 24, 0xCD, 15, 1));
   EXPECT_TRUE(AreaIs(shown, 80, 24, 80, 24, 0xBE, 15, 1));
-  EXPECT_TRUE(AreaIs(shown, 1, 25, 30, 25, 0xB1, 15, 1));
-  EXPECT_TRUE(TextAt(shown, 31, 25, kPrompt, 15, 4));
-  EXPECT_TRUE(AreaIs(shown, 50, 25, 80, 25, 0xB1, 15, 1));
+  EXPECT_TRUE(AreaIs(shown, 1, 25, 5, 25, 0xB1, 15, 1));
+  EXPECT_TRUE(TextAt(shown, 6, 25, kPrompt, 15, 4));
+  EXPECT_TRUE(AreaIs(shown, 74, 25, 80, 25, 0xB1, 15, 1));
 }
 
 // A page of short lines: each from column 3 of rows 3 on, blanks behind it; the rows below are blank.
@@ -211,7 +212,7 @@ TEST_F(HelpViewerTest, TheInstalledCopyWhenTheCurrentDirectoryHasNone) {
   ExpectPage(keys.shown[1], {"help of this directory"});
 }
 
-// Esc at "Any Key To Continue" leaves the viewer; every other key shows the next page.
+// Esc at the page prompt leaves the viewer; a key that pages nowhere else shows the next page.
 TEST_F(HelpViewerTest, EscAtThePromptLeavesTheViewer) {
   files::WriteBytes("TAVRIN!.DOC", DosText(Numbered(1, 45)));
   keys.Type(" \x1B");
@@ -229,38 +230,38 @@ TEST_F(HelpViewerTest, ANameInAnotherCaseIsFound) {
   ExpectPage(keys.shown[0], {"lower case name"});
 }
 
-TEST_F(HelpViewerTest, LongLineShows160CharactersOverThreeRowsAndTheNextLineGoesBelowItsFirstRow) {
+// A line wider than the window goes on in the rows below, inside the frame: its first 160 characters in rows
+// of 77, columns 3 to 79, each row counting as a row of the page; the rest of it is skipped.
+TEST_F(HelpViewerTest, AWideLineGoesOnInTheRowsBelowInsideTheFrame) {
   const std::string longLine = Letters(200);
-  files::WriteBytes("TAVRIN!.DOC", DosText({longLine, "next"}));
+  files::WriteBytes("TAVRIN!.DOC", DosText({longLine, "next", Letters(78), "last"}));
   keys.Type("x");
   Show();
   ASSERT_EQ(keys.shown.size(), 1u);
-  tk.TheScreen() = keys.shown[0];
-  EXPECT_TRUE(TextAt(3, 3, longLine.substr(0, 78), 15, 1));
-  EXPECT_TRUE(TextAt(1, 4, longLine.substr(78, 2), 15, 1));
-  EXPECT_TRUE(TextAt(3, 4, "next", 15, 1));
-  EXPECT_TRUE(TextAt(7, 4, longLine.substr(84, 74), 15, 1));
-  EXPECT_TRUE(TextAt(1, 5, longLine.substr(158, 2), 15, 1));
-  EXPECT_TRUE(AreaIs(3, 5, 79, 5, ' ', 15, 1)) << "characters past the 160th are skipped";
-  EXPECT_TRUE(AreaIs(2, 6, 79, 23, ' ', 15, 1));
-  EXPECT_TRUE(TextAt(31, 25, kPrompt, 15, 4));
+  ExpectPage(keys.shown[0], {longLine.substr(0, 77), longLine.substr(77, 77), longLine.substr(154, 6), "next",
+                             Letters(77), Letters(78).substr(77), "last"});
 }
 
-TEST_F(HelpViewerTest, A160CharacterTwentiethLineEndsInColumnTwoOfRow24WithoutScrolling) {
+// A line whose rows do not all fit on the page goes on at the top of the next, and is cut at the same row
+// whichever way that page is reached.
+TEST_F(HelpViewerTest, AWideLineAtTheFootOfAPageGoesOnAtTheTopOfTheNext) {
   Lines lines = Numbered(1, 19);
   lines.push_back(Letters(160));
+  lines.push_back("after");
   files::WriteBytes("TAVRIN!.DOC", DosText(lines));
-  keys.Type("x");
+  checks::Press(keys, "x{PgUp}{End}{Home}x{Esc}");
   Show();
-  ASSERT_EQ(keys.shown.size(), 1u);
-  tk.TheScreen() = keys.shown[0];
-  EXPECT_TRUE(TextAt(28, 1, kProgramTitle, 11, 1));
-  EXPECT_TRUE(TextAt(3, 3, NumberedLine(1), 15, 1));
-  EXPECT_TRUE(TextAt(3, 22, lines[19].substr(0, 78), 15, 1));
-  EXPECT_TRUE(TextAt(1, 23, lines[19].substr(78, 80), 15, 1));
-  EXPECT_TRUE(TextAt(1, 24, lines[19].substr(158, 2), 15, 1));
-  EXPECT_TRUE(AreaIs(3, 24, 79, 24, 0xCD, 15, 1));
-  EXPECT_TRUE(TextAt(31, 25, kPrompt, 15, 4));
+  ASSERT_EQ(keys.shown.size(), 6u);
+  Lines first = Numbered(1, 19);
+  first.push_back(lines[19].substr(0, 77));
+  const Lines second = {lines[19].substr(77, 77), lines[19].substr(154), "after"};
+  for (std::size_t i : {0u, 2u, 4u}) {
+    SCOPED_TRACE("showing " + std::to_string(i + 1));
+    ExpectPage(keys.shown[i], first);
+    ExpectPage(keys.shown[i + 1], second);
+  }
+  EXPECT_TRUE(checks::SameScreen(keys.shown[2], keys.shown[0]));
+  EXPECT_TRUE(checks::SameScreen(keys.shown[3], keys.shown[1]));
 }
 
 TEST_F(HelpViewerTest, CtrlZInsideALineEndsTheText) {
@@ -305,30 +306,81 @@ TEST_F(HelpViewerTest, LineFeedLinesArePagedTwentyAtATime) {
 }
 
 TEST_F(HelpViewerTest, ControlBytesFollowTheConsoleRules) {
-  // Bell: a beep, nothing shown. Backspace: one column back, nothing erased. Tab and Esc: their glyphs.
+  // Bell: a beep, nothing shown. Backspace: one column back, nothing erased. Tab and Esc: their glyphs. A
+  // backspace at the start of a row stays inside the frame: it does nothing.
   files::WriteBytes("TAVRIN!.DOC",
                     "A\x07"
                     "B\x08"
-                    "C\tD\x1B[2J\r\n");
+                    "C\tD\x1B[2J\r\n"
+                    "\x08\x08X\r\n" +
+                        Letters(77) + "\x08\x08YZ\r\n");
   keys.Type("x");
   Show();
   EXPECT_EQ(keys.beeps, 1);
   ASSERT_EQ(keys.shown.size(), 1u);
-  ExpectPage(keys.shown[0], {"AC\tD\x1B[2J"});
+  ExpectPage(keys.shown[0], {"AC\tD\x1B[2J", "X", Letters(77), "YZ"});
 }
 
-// A key without a character counts for two pages, as on DOS: the page after it closes at once, without a
-// wait (it is never shown). After the last page nothing of it is left for the next read.
-TEST_F(HelpViewerTest, AFunctionKeyAtThePromptEndsTheNextPageAtOnce) {
-  files::WriteBytes("TAVRIN!.DOC", DosText(Numbered(1, 45)));
-  keys.Extended(ui::scan::kPgDn);
-  keys.Type("x");
+// The keys at a page, on a text of four pages (20, 20, 20 and 5 lines): Esc leaves; PgUp goes back a page,
+// Home to the first and End to the last, and each does nothing where there is no such page (the page stays,
+// without a beep, and the next key is read); every other key, with or without a character, goes on exactly
+// one page, and after the last page it leaves.
+TEST_F(HelpViewerTest, KeysPageForwardBackToTheFirstAndToTheLast) {
+  const std::vector<Lines> pages = {Numbered(1, 20), Numbered(21, 40), Numbered(41, 60), Numbered(61, 65)};
+  const struct {
+    const char* name;
+    const char* keys;
+    std::vector<int> shown;  // the page at each wait, 1 to 4
+  } cases[] = {
+      {"a letter, PgDn, Space and Enter go on one page each, the last leaves",
+       "x{PgDn} {Enter}",
+       {1, 2, 3, 4}},
+      {"keys without a character go on one page each", "{F1}{Down}{Right}{Ins}", {1, 2, 3, 4}},
+      {"PgDn at every page, the last one leaves", "{PgDn}{PgDn}{PgDn}{PgDn}", {1, 2, 3, 4}},
+      {"PgUp goes back a page", "xx{PgUp}{PgUp}{Esc}", {1, 2, 3, 2, 1}},
+      {"PgUp on the first page does nothing", "{PgUp}{PgUp}x{Esc}", {1, 1, 1, 2}},
+      {"Home goes to the first page", "xx{Home}{Esc}", {1, 2, 3, 1}},
+      {"Home on the first page does nothing", "{Home}x{Esc}", {1, 1, 2}},
+      {"End goes to the last page", "{End}{Esc}", {1, 4}},
+      {"End on the last page does nothing, and a key then leaves", "{End}{End}x", {1, 4, 4}},
+      {"back from the last page and on to it again", "{End}{PgUp}{PgUp}xx ", {1, 4, 3, 2, 3, 4}},
+      {"Home from the last page, End from the first", "{End}{Home}{End}{Esc}", {1, 4, 1, 4}},
+      {"PgUp on the last page, then Home and End",
+       "xxx{PgUp}{Home}{PgUp}{End}{PgUp}{Esc}",
+       {1, 2, 3, 4, 3, 1, 1, 4, 3}},
+      {"Esc leaves at once", "{Esc}", {1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshToolkit();
+    DrawScreenFrame(tk);
+    files::WriteBytes("TAVRIN!.DOC", DosText(Numbered(1, 65)));
+    checks::Press(keys, c.keys);
+    Show();
+    EXPECT_EQ(keys.PendingEvents(), 0u) << "the viewer left before its last key";
+    EXPECT_EQ(keys.beeps, 0);
+    ASSERT_EQ(keys.shown.size(), c.shown.size());
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+      SCOPED_TRACE("wait " + std::to_string(i + 1) + ", page " + std::to_string(c.shown[i]));
+      ExpectPage(keys.shown[i], pages[static_cast<std::size_t>(c.shown[i] - 1)]);
+    }
+  }
+}
+
+// A page is drawn again, its bells and all, each time it is shown; a key that does nothing (PgUp and Home on
+// the first page, End on the last) shows it no second time.
+TEST_F(HelpViewerTest, ABellSoundsAtEveryShowingOfItsPage) {
+  Lines lines = Numbered(1, 25);
+  lines[2] += "\x07";   // on the first page
+  lines[22] += "\x07";  // on the second
+  files::WriteBytes("TAVRIN!.DOC", DosText(lines));
+  checks::Press(keys, "{PgUp}x{PgUp}{Home}{End}{End}{Esc}");
   Show();
-  EXPECT_EQ(keys.PendingEvents(), 0u);
-  // The second page took no key, so only pages one and three waited for the script.
-  ASSERT_EQ(keys.shown.size(), 2u);
-  ExpectPage(keys.shown[0], Numbered(1, 20));
-  ExpectPage(keys.shown[1], Numbered(41, 45));
+  EXPECT_EQ(keys.beeps, 4);
+  ASSERT_EQ(keys.shown.size(), 7u);
+  const int pages[] = {1, 1, 2, 1, 1, 2, 2};
+  for (std::size_t i = 0; i < 7; ++i)
+    ExpectPage(keys.shown[i], pages[i] == 1 ? Numbered(1, 20) : Numbered(21, 25));
 }
 
 TEST_F(HelpViewerTest, AFunctionKeyAtTheLastPageReachesNoLaterRead) {

@@ -66,6 +66,12 @@ TEST_F(ComposerPicks, EachSequenceAppendsItsPiecesInPickOrder) {
       {"the pick is kept: Esc repeats the last item", "", "E\x1b\x1bN", "$P $P $P " + kReset},
       {"Home after a pick goes back to the first item", "", "E{Home}{Enter}N", "$P $D " + kReset},
       {"a second run continues the first", "$D " + kReset, "CN", "$D " + kReset + "$T " + kReset},
+      // One closing reset: a run ended at once after one that ended adds none.
+      {"a run ended at once after a run that ended adds no second reset", "$P " + kReset, "N",
+       "$P " + kReset},
+      {"nor when ended with Esc on its item", "$P " + kReset, "{End}\x1b", "$P " + kReset},
+      {"a colour picked since gets a reset after it", "$P " + kReset, "MnN",
+       "$P " + kReset + "$e[1;37m" + kReset},
       // The limits: every pick fills the prompt to at most 152, with whole codes, and the reset always fits.
       {"a code that does not fit whole is left out", std::string(150, 'x'), "AN",
        std::string(150, 'x') + "$D" + kReset},
@@ -99,6 +105,11 @@ TEST_F(ComposerPicks, PersonalMessageWithItsQuestion) {
        "a$Gb$Lc$Bd%%e " + kReset},
       {"a dollar is stored as $$, so DOS shows it as typed", "", "H$t$g100%\rNN", "$$t$$g100%% " + kReset},
       {"the message is edited before it is stored", "", "Habx\b\bc\rNN", "ac " + kReset},
+      {"letters of code page 437 are stored as their bytes", "", "HGr{#129}{#225}e\rNN",
+       "Gr\x81\xE1"
+       "e " +
+           kReset},
+      {"a character the code page lacks is not", "", "Ha{Unmapped}b\rNN", "ab " + kReset},
       {"the message field holds fifty characters", "", "H" + std::string(55, 'm') + "\rNN",
        std::string(50, 'm') + " " + kReset},
       {"the message keeps what fits of it within 152", std::string(150, 'x'), "Habcdefghijklm\rYN",
@@ -189,6 +200,16 @@ TEST_F(ComposerPicks, BackspaceTakesBackTheLastPick) {
   Run("EN");
   Run("{BS}{BS}GN");
   EXPECT_EQ(prompt.PromptText, "\x07" + kReset);
+  // A run ended at once stored nothing, so it is no pick: the first Backspace after it takes back the reset
+  // of the run before, the second that run's pick.
+  ClearPrompt(prompt);
+  keys.beeps = 0;
+  Run("EN");
+  Run("N");
+  EXPECT_EQ(prompt.PromptText, "$P " + kReset);
+  Run("{BS}{BS}N");
+  EXPECT_EQ(prompt.PromptText, kReset);
+  EXPECT_EQ(keys.beeps, 0);
 }
 
 // A pick that was cut takes back what it stored, and the prompt before it stays as it was.
@@ -317,6 +338,34 @@ TEST_F(ComposerScreen, MessageFieldAndQuestion) {
   EXPECT_TRUE(TextAt(menuAgain, 4, 24, "\x11\xD9", 8, 0));
   EXPECT_TRUE(AreaIs(menuAgain, 6, 24, 80, 24, ' ', 7, 0));
   EXPECT_TRUE(SameOutside(menuAgain, WithRow24Of(PlainFrame(tk.TheScreen()), menuAgain), 13, 3, 65, 23));
+}
+
+// Letters of code page 437, typed or pasted, stand in the message field as their bytes (the terminal shows
+// their glyphs), and the preview shows them as DOS would.
+TEST_F(ComposerScreen, TheMessageFieldShowsLettersOfCodePage437) {
+  const std::string message =
+      "Gr\x81\xE1"
+      "e";
+  for (const bool pasted : {false, true}) {
+    SCOPED_TRACE(pasted ? "pasted" : "typed");
+    FreshToolkit();
+    DrawScreenFrame(tk);
+    ClearPrompt(prompt);
+    checks::Press(keys, "H");
+    if (pasted)
+      keys.Paste(message);
+    else
+      keys.Type(message);
+    checks::Press(keys, "\rnN");
+    ComposePrompt(tk, prompt);
+    EXPECT_EQ(prompt.PromptText, message + " $e[0;37m");
+    // Waits: the menu, the field empty, one for each character, the question, the menu again.
+    ASSERT_EQ(keys.shown.size(), 9u);
+    const ui::Screen& question = keys.shown[7];
+    EXPECT_TRUE(TextAt(question, 26, 10, message, 0, 7));
+    EXPECT_TRUE(AreaIs(question, 31, 10, 75, 10, 0xFA, 0, 7));
+    EXPECT_TRUE(TextAt(keys.shown[8], 1, 24, message + " ", 7, 0));
+  }
 }
 
 TEST_F(ComposerScreen, PreviewOnRow24WhenThePromptIsNotEmpty) {

@@ -22,7 +22,8 @@
 #include "output/batch_file.h"
 #include "runtime/file_faults.h"
 #include "runtime/host_io.h"
-#include "runtime/text_reader.h"
+#include "runtime/text_file.h"
+#include "runtime/text_pager.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
 #include "support/screen_checks.h"
@@ -51,16 +52,16 @@ const std::string kOldBatch = "@ECHO OFF\r\nPROMPT $N$G\r\n";
 const std::string kBatch =
     "@ECHO OFF\r\nREM Tavrin! v1.5\xE1 Prompt File\r\nCLS\r\n" + PromptLine(kPrompt) + "\r\n";
 
-// TAVRIN!.DOC: 25 lines, two pages, each line so long that the reader's first block ends 16 bytes into the
-// last line and the second block is read in the middle of it.
+// TAVRIN!.DOC: 25 lines of three rows each, four pages, each line so long that the pager's first block ends
+// 16 bytes into the last line and the second block is read in the middle of it.
 const std::string kHelpText = [] {
   std::string text;
   for (int n = 0; n < 25; ++n)
-    text += std::string(rt::kReaderBufferSize / 24 - 2, static_cast<char>('a' + n)) + "\r\n";
+    text += std::string(rt::kPagerBufferSize / 24 - 2, static_cast<char>('a' + n)) + "\r\n";
   return text;
 }();
 
-// The report names the place of one of the reader's operations: a read, an end-of-file test or a close
+// The report names the place of one of the pager's operations: a read, an end-of-file test or a close
 // (which one, for each operation, is tested in tests/runtime).
 constexpr const char* kAnySite = "1000:0[234]00";
 
@@ -181,19 +182,19 @@ TEST_F(FaultTableTest, EveryFailingCallOfAWriterGivesItsBoxAndLeavesEveryFileAsI
 // The help viewer: a failure while its file opens gives its box; after that, the run-time error report.
 TEST_F(FaultTableTest, EveryFailingCallOfTheHelpViewerGivesItsBoxOrTheReport) {
   // The calls of the viewer's opening of its file, and of the whole run.
-  Prepare("AUTOEXEC.BAT", "xx");
+  Prepare("AUTOEXEC.BAT", "xxxx");
   files::InstallCountedIo();
   {
-    rt::TextReader reader;
-    if (reader.Open("TAVRIN!.DOC") == 0) {
+    rt::TextPager pager;
+    if (pager.Open("TAVRIN!.DOC") == 0) {
       rt::ResetIo();
-      reader.Close();
+      pager.Close();
     }
   }
   rt::ResetIo();
   const std::size_t opening = files::CallLog().size();
   const std::vector<Call> log =
-      Record("AUTOEXEC.BAT", "xx", [this] { ShowHelpFile(tk, checks::kNoInstalledHelpFile); });
+      Record("AUTOEXEC.BAT", "xxxx", [this] { ShowHelpFile(tk, checks::kNoInstalledHelpFile); });
   ASSERT_GT(log.size(), opening);
   for (std::size_t index = 0; index < log.size(); ++index)
     for (int error : kErrors) {
@@ -201,7 +202,7 @@ TEST_F(FaultTableTest, EveryFailingCallOfTheHelpViewerGivesItsBoxOrTheReport) {
       SCOPED_TRACE("call " + std::to_string(index + 1) + " (" + files::CallName(fault.call) + " #" +
                    std::to_string(fault.nth) + ") fails with errno " + std::to_string(error));
       const bool box = index < opening;
-      Prepare("AUTOEXEC.BAT", "xx", box);
+      Prepare("AUTOEXEC.BAT", "xxxx", box);
       const auto runWithFault = [&] {
         files::WithStdoutOnStderr([&] {
           const int before = OpenDescriptors();

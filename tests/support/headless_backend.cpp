@@ -26,6 +26,10 @@ void HeadlessBackend::Paste(std::string_view text) {
   for (char c : text) events_.push_back(PasteEvent(static_cast<std::uint8_t>(c)));
 }
 
+void HeadlessBackend::Unmapped() {
+  events_.push_back(UnmappedEvent());
+}
+
 void HeadlessBackend::Present(const Screen& screen) {
   ++presents;
   lastPresented = screen;

@@ -26,6 +26,8 @@ class HeadlessBackend : public Backend {
   void Break();
   // Characters as the terminal marks them pasted, one per byte.
   void Paste(std::string_view text);
+  // A typed character that code page 437 has no byte for.
+  void Unmapped();
   std::size_t PendingEvents() const { return events_.size(); }
 
   void Present(const Screen& screen) override;

@@ -47,6 +47,8 @@ void Press(ui::HeadlessBackend& keys, std::string_view script) {
     script.remove_prefix(close + 1);
     if (name == "Break") {
       keys.Break();
+    } else if (name == "Unmapped") {
+      keys.Unmapped();
     } else if (auto c = chars.find(name); c != chars.end()) {
       keys.Key(static_cast<std::uint8_t>(c->second));
     } else if (auto e = extended.find(name); e != extended.end()) {

@@ -13,9 +13,10 @@
 namespace checks {
 
 // Scripts keys: plain characters are character keys; {Name} is a named key: Enter, Esc, BS, Tab, Up, Down,
-// Left, Right, Home, End, PgUp, PgDn, Ins, Del, AltD, F1..F10, Break; {#n} is the character code n and {@n}
-// the key without a character whose scan code is n; {Mc,r}, {Lc,r} and {Rc,r} are the mouse moved to column
-// c, row r without a button, with the left button and with the right button.
+// Left, Right, Home, End, PgUp, PgDn, Ins, Del, AltD, F1..F10, Break, and Unmapped (a typed character that
+// code page 437 lacks); {#n} is the character code n and {@n} the key without a character whose scan code is
+// n; {Mc,r}, {Lc,r} and {Rc,r} are the mouse moved to column c, row r without a button, with the left button
+// and with the right button.
 void Press(ui::HeadlessBackend& keys, std::string_view script);
 
 // An event written short: "c13" a character code, "x72" a scan code, "m10,5L" a mouse event (L, R or - for a

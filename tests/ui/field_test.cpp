@@ -192,22 +192,30 @@ TEST_F(FieldTest, EscShowsTheEditButKeepsTheTextAndSaysSo) {
 }
 
 // A paste enters its characters as if typed, where the cursor is and in the mode the field is in; what does
-// not fit is dropped without a beep, and the field goes on until Enter or Esc.
+// not fit, or what the field does not take, is dropped without a beep, and the field goes on until Enter or
+// Esc.
 TEST_F(FieldTest, APasteIsTypedIntoTheField) {
+  constexpr auto kAscii = ui::FieldCharacters::Ascii;
+  constexpr auto kLetters = ui::FieldCharacters::CodePage437;
   const struct {
     const char* name;
+    ui::FieldCharacters characters;
     std::string initial;
     const char* before;  // keys before the paste
     std::string paste;
     const char* after;
     std::string want;
   } cases[] = {
-      {"into an empty field", "", "", "MYPROMPT", "{Enter}", "MYPROMPT"},
-      {"what does not fit is dropped", "", "", "MYPROMPT.BAT", "{Enter}", "MYPROMPT"},
-      {"over the text in overwrite mode", "abcdef", "{Home}", "XY", "{Enter}", "XYcdef"},
-      {"inserted in insert mode", "abcdef", "{Home}{Ins}", "XY", "{Enter}", "XYabcdef"},
-      {"Esc after it keeps the old text", "old", "", "new", "{Esc}", "old"},
-      {"letters beyond ASCII are dropped, as they cannot be typed", "", "", "d\x94s\xE1", "{Enter}", "ds"},
+      {"into an empty field", kAscii, "", "", "MYPROMPT", "{Enter}", "MYPROMPT"},
+      {"what does not fit is dropped", kAscii, "", "", "MYPROMPT.BAT", "{Enter}", "MYPROMPT"},
+      {"over the text in overwrite mode", kAscii, "abcdef", "{Home}", "XY", "{Enter}", "XYcdef"},
+      {"inserted in insert mode", kAscii, "abcdef", "{Home}{Ins}", "XY", "{Enter}", "XYabcdef"},
+      {"Esc after it keeps the old text", kAscii, "old", "", "new", "{Esc}", "old"},
+      {"a field of ASCII drops the letters beyond it", kAscii, "", "", "d\x94s\xE1", "{Enter}", "ds"},
+      {"a field of code page 437 takes them", kLetters, "", "", "d\x94s\xE1", "{Enter}", "d\x94s\xE1"},
+      {"and takes them in insert mode too", kLetters, "abc", "{Home}{Ins}", "\x80\xFE", "{Enter}",
+       "\x80\xFE"
+       "abc"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +224,7 @@ TEST_F(FieldTest, APasteIsTypedIntoTheField) {
     keys.Paste(c.paste);
     Press(keys, c.after);
     std::string text = c.initial;
-    ui::ReadField(tk, 5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text);
+    ui::ReadField(tk, 5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3, text, c.characters);
     EXPECT_EQ(text, c.want);
     EXPECT_EQ(keys.beeps, 0);
     EXPECT_EQ(keys.PendingEvents(), 0u);
@@ -228,6 +236,69 @@ TEST_F(FieldTest, APasteIsTypedIntoTheField) {
   ui::ReadYesNo(tk, 6, 14, "Add Carriage Return After Message? ", 2, answer);
   EXPECT_FALSE(answer);
   EXPECT_EQ(keys.PendingEvents(), 0u);
+}
+
+// A field that takes code page 437 (the personal message) enters its letters and signs, 0x80 to 0xFE, typed
+// or pasted, as those bytes and shows them as their glyphs; a typed character the code page lacks is refused
+// with the beep. A field of ASCII (the batch file name, the location) refuses them all as before.
+TEST_F(FieldTest, ALetterOfCodePage437IsItsByteWhereTheFieldTakesIt) {
+  constexpr auto kAscii = ui::FieldCharacters::Ascii;
+  constexpr auto kLetters = ui::FieldCharacters::CodePage437;
+  const struct {
+    const char* name;
+    ui::FieldCharacters characters;
+    const char* typed;  // a key script
+    std::string paste;  // pasted after it
+    std::string want;
+    int beeps;
+  } cases[] = {
+      {"typed", kLetters, "Gr{#129}{#225}e", "",
+       "Gr\x81\xE1"
+       "e",
+       0},
+      {"pasted", kLetters, "",
+       "Gr\x81\xE1"
+       "e",
+       "Gr\x81\xE1"
+       "e",
+       0},
+      {"typed and pasted", kLetters, "Gr",
+       "\x81\xE1"
+       "e",
+       "Gr\x81\xE1"
+       "e",
+       0},
+      {"the first and the last of them", kLetters, "{#128}{#254}", "", "\x80\xFE", 0},
+      {"a character the code page lacks beeps and is not entered", kLetters, "a{Unmapped}b", "", "ab", 1},
+      {"0x7F and 0xFF are no letters", kLetters, "a{#127}{#255}b", "", "ab", 2},
+      {"typed into a field of ASCII: refused", kAscii, "Gr{#129}{#225}e", "", "Gre", 2},
+      {"pasted into a field of ASCII: dropped", kAscii, "",
+       "Gr\x81\xE1"
+       "e",
+       "Gre", 0},
+      {"a character the code page lacks beeps in a field of ASCII too", kAscii, "a{Unmapped}b", "", "ab", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshToolkit();
+    Press(keys, c.typed);
+    keys.Paste(c.paste);
+    Press(keys, "{Enter}");
+    std::string text;
+    EXPECT_TRUE(ui::ReadField(tk, 5, 10, 50, "Personal Message \xFE> ", 3, text, c.characters));
+    EXPECT_EQ(text, c.want);
+    EXPECT_EQ(keys.beeps, c.beeps);
+    if (c.beeps > 0) {
+      EXPECT_EQ(keys.lastBeepHertz, 500);
+      EXPECT_EQ(keys.lastBeepMilliseconds, 50);
+    }
+    // The field's cells hold the bytes, whose glyphs the terminal shows, and the cursor stands after them.
+    const ui::Screen& shown = keys.shown.back();
+    EXPECT_TRUE(TextAt(shown, 26, 10, c.want, 0, 7));
+    EXPECT_TRUE(AreaIs(shown, 26 + static_cast<int>(c.want.size()), 10, 75, 10, 0xFA, 0, 7));
+    EXPECT_EQ(shown.cursor.column, 26 + static_cast<int>(c.want.size()));
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+  }
 }
 
 struct YesNoCase {

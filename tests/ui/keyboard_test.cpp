@@ -36,8 +36,8 @@ TEST_F(KeyboardTest, EachKeyIsOneEventAndEachReadShowsTheScreen) {
   EXPECT_THROW(tk.WaitForKey(), ui::OutOfInput) << "a read left a code for the next one";
 }
 
-// Mouse actions reach a read that takes them (a menu), pasted characters one that takes those (a field);
-// any other read passes them over.
+// Mouse actions reach a read that takes them (a menu); pasted characters, whatever their byte, and typed
+// characters that code page 437 lacks reach one that takes those (a field); any other read passes them over.
 TEST_F(KeyboardTest, AReadTakesMouseActionsAndPastesOnlyWhereItsFilterSays) {
   const struct {
     const char* name;
@@ -46,14 +46,15 @@ TEST_F(KeyboardTest, AReadTakesMouseActionsAndPastesOnlyWhereItsFilterSays) {
   } cases[] = {
       {"keys only", ui::kKeysOnly, {"c107", "x72"}},
       {"keys and mouse", ui::kKeysAndMouse, {"m10,10L", "c107", "m11,10-", "x72"}},
-      {"keys and paste", ui::kKeysAndPaste, {"p112", "c107", "x72"}},
+      {"a field's input", ui::kFieldInput, {"p112", "p225", "c107", "u", "x72"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FreshToolkit();
     keys.Mouse(10, 10, ui::MouseButton::Left);
-    keys.Paste("p");
+    keys.Paste("p\xE1");
     keys.Type("k");
+    keys.Unmapped();
     keys.Mouse(11, 10, ui::MouseButton::None);
     keys.Extended(ui::scan::kUp);
     std::vector<std::string> got;

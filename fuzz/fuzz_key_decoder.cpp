@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/key_decoder.h"
+#include "ui/terminal/key_decoder.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using ui::InputEvent;
 bool KnownScan(std::uint8_t scan) {
   // Alt+letter (the letter keys' scan codes), Shift+Tab, F1..F10, the cursor block, F11 and F12.
   for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (scan == ui::LetterScanCode(letter)) return true;
+    if (scan == ui::terminal::LetterScanCode(letter)) return true;
   return scan == 15 || (scan >= 59 && scan <= 68) || scan == 71 || scan == 72 || scan == 73 || scan == 75 ||
          scan == 77 || (scan >= 79 && scan <= 83) || scan == 133 || scan == 134;
 }
@@ -59,15 +59,15 @@ bool Same(const InputEvent& a, const InputEvent& b) {
 }
 
 // Takes every event complete at the time.
-void Drain(ui::KeyDecoder& decoder, std::int64_t now, std::vector<InputEvent>& out) {
+void Drain(ui::terminal::KeyDecoder& decoder, std::int64_t now, std::vector<InputEvent>& out) {
   while (auto e = decoder.Next(now)) out.push_back(*e);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ui::KeyDecoder whole;   // each chunk fed at once
-  ui::KeyDecoder single;  // each chunk fed a byte at a time
+  ui::terminal::KeyDecoder whole;   // each chunk fed at once
+  ui::terminal::KeyDecoder single;  // each chunk fed a byte at a time
   std::vector<InputEvent> wholeEvents;
   std::vector<InputEvent> singleEvents;
   std::size_t ctrlC = 0;
@@ -93,13 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = before; i < wholeEvents.size(); ++i)
       breakSeen = breakSeen || wholeEvents[i].type == InputEvent::Type::Break;
     if (breakWaiting != breakSeen) std::abort();
-    if (whole.WaitLimit(now) < -1 || whole.WaitLimit(now) > ui::KeyDecoder::kEscapeDelayMs) std::abort();
+    if (whole.WaitLimit(now) < -1 || whole.WaitLimit(now) > ui::terminal::KeyDecoder::kEscapeDelayMs)
+      std::abort();
 
     for (char c : chunk) single.Feed(std::string_view(&c, 1), now);
     Drain(single, now, singleEvents);
   }
   // Once the delay has passed, nothing is left undecided.
-  now += ui::KeyDecoder::kEscapeDelayMs;
+  now += ui::terminal::KeyDecoder::kEscapeDelayMs;
   Drain(whole, now, wholeEvents);
   Drain(single, now, singleEvents);
   if (whole.WaitLimit(now) != -1 || single.WaitLimit(now) != -1) std::abort();

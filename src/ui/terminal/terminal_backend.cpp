@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "runtime/halt.h"
-#include "ui/key_decoder.h"
 #include "ui/terminal/capabilities.h"
+#include "ui/terminal/key_decoder.h"
 #include "ui/terminal/screen_writer.h"
 #include "ui/terminal/tty_session.h"
 
@@ -60,7 +60,7 @@ class TerminalBackend : public Backend {
   std::unique_ptr<TtySession> session_;
   ScreenWriter writer_;
   Screen model_{};
-  KeyDecoder decoder_;
+  terminal::KeyDecoder decoder_;
   std::string input_;
   std::int64_t lastLook_ = 0;  // when the terminal was last asked for input (NowMs)
 };

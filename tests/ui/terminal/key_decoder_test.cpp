@@ -1,4 +1,4 @@
-#include "ui/key_decoder.h"
+#include "ui/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace {
 
 using ui::InputEvent;
-using ui::KeyDecoder;
+using ui::terminal::KeyDecoder;
 
 // Events written short (checks::EventText): "c13" a character code, "x72" a scan code, "m10,5L" a mouse
 // event, "break", "p72" a pasted character, "suspend", "u" a character code page 437 lacks.

@@ -1,4 +1,4 @@
-#include "ui/key_decoder.h"
+#include "ui/terminal/key_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include "ui/cp437.h"
 #include "ui/keyboard.h"
 
-namespace ui {
+namespace ui::terminal {
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
@@ -383,4 +383,4 @@ void KeyDecoder::Clear() {
   pasting_ = false;
 }
 
-}  // namespace ui
+}  // namespace ui::terminal

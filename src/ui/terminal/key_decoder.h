@@ -10,7 +10,7 @@
 
 #include "ui/backend.h"
 
-namespace ui {
+namespace ui::terminal {
 
 // The PC scan code of a letter key (Alt+letter sends it), or 0 for a byte that is not a letter.
 std::uint8_t LetterScanCode(char letter);
@@ -54,4 +54,4 @@ class KeyDecoder {
   bool pasteLineEnded_ = false;  // its first line break has come
 };
 
-}  // namespace ui
+}  // namespace ui::terminal

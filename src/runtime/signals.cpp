@@ -2,19 +2,14 @@
 
 namespace rt {
 
-const std::vector<int>& EndingSignals() {
-  static const std::vector<int> signals = [] {
-    std::vector<int> list = {SIGINT,    SIGQUIT, SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2,  SIGALRM,
-                             SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGPWR,  SIGSTKFLT};
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) list.push_back(sig);
-    return list;
-  }();
-  return signals;
-}
-
-const std::vector<int>& FaultSignals() {
-  static const std::vector<int> signals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
-  return signals;
+SignalList EndingSignals() {
+  constexpr int kFixed[] = {SIGINT,    SIGQUIT, SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2,  SIGALRM,
+                            SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGPWR,  SIGSTKFLT};
+  SignalList list;
+  for (int sig : kFixed) list.numbers[list.count++] = sig;
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && list.count < list.numbers.size(); ++sig)
+    list.numbers[list.count++] = sig;
+  return list;
 }
 
 SignalsHeld::SignalsHeld() {

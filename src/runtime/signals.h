@@ -3,19 +3,29 @@
 
 #include <signal.h>
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 namespace rt {
 
+// A short list of signal numbers.
+struct SignalList {
+  std::array<int, NSIG> numbers{};
+  std::size_t count = 0;
+  const int* begin() const { return numbers.data(); }
+  const int* end() const { return numbers.data() + count; }
+};
+
 // The signals whose default action ends the process and that come from outside at any moment (kill, timeout,
 // a parent script): SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-// SIGPOLL, SIGPWR, SIGSTKFLT and the real-time signals. The program hands the terminal back on each and ends
-// as that signal.
-const std::vector<int>& EndingSignals();
+// SIGPOLL, SIGPWR, SIGSTKFLT and the real-time signals (whose numbers the C library sets when the program
+// starts, so the list is made at each call). The program hands the terminal back on each and ends as that
+// signal.
+SignalList EndingSignals();
 
-// The signals of a fault (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS): the terminal is handed
-// back before they end the program, but they are never held.
-const std::vector<int>& FaultSignals();
+// The signals of a fault: the terminal is handed back before they end the program, but they are never held.
+inline constexpr std::array<int, 7> kFaultSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
+                                                     SIGILL,  SIGTRAP, SIGSYS};
 
 // While a file is written: the ending signals and SIGTSTP are held (blocked) until the object goes, so that
 // the file is finished or put back before one of them acts; SIGXFSZ is ignored, so that a write over the

@@ -42,8 +42,9 @@ bool sessionOpen = false;  // the data above serves one session at a time
 // The signals the session takes over: those that end the program, those of a fault, SIGPIPE (ignored: a
 // write to a pipe that has no reader fails instead), and the terminal's own.
 std::vector<int> HandledSignals() {
-  std::vector<int> signals = rt::EndingSignals();
-  signals.insert(signals.end(), rt::FaultSignals().begin(), rt::FaultSignals().end());
+  const rt::SignalList ending = rt::EndingSignals();
+  std::vector<int> signals(ending.begin(), ending.end());
+  signals.insert(signals.end(), rt::kFaultSignals.begin(), rt::kFaultSignals.end());
   signals.insert(signals.end(), {SIGPIPE, SIGWINCH, SIGTSTP, SIGCONT});
   return signals;
 }
@@ -190,7 +191,7 @@ void TtySession::Start(std::string_view handBack) {
   // A signal the program was started with ignored (nohup, a background job of a script) stays ignored.
   for (int sig : rt::EndingSignals())
     if (!StartedIgnored(sig)) SetHandler(sig, OnSignal);
-  for (int sig : rt::FaultSignals())
+  for (int sig : rt::kFaultSignals)
     if (!StartedIgnored(sig)) SetFaultHandler(sig);
   for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) SetHandler(sig, OnSignal);
   SetHandler(SIGPIPE, SIG_IGN);

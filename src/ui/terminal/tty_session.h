@@ -20,7 +20,7 @@ class TtySession {
   // give back. False with a one-line reason.
   bool Open(std::string& error);
   // Takes the terminal: raw keys without echo; the handlers of the signals that end the program (every one
-  // that hands the terminal back and then ends it as that signal: rt::EndingSignals and rt::FaultSignals,
+  // that hands the terminal back and then ends it as that signal: rt::EndingSignals and rt::kFaultSignals,
   // except one the program was started with ignored), of SIGWINCH, SIGTSTP and SIGCONT; SIGPIPE ignored; the
   // pipe the handlers wake the input wait through. handBack: what a handler writes when the program must
   // leave its screen at once (a signal while it is busy).

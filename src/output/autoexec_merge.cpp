@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kNotFound = "Your AUTOEXEC File Could Not Be Found";
 // Row 25 when the file holds an earlier pair but can only be appended to: the question is not asked.
-constexpr std::string_view kEarlierPromptStays = "; the earlier prompt stays: this file is only appended to";
+constexpr std::string_view kEarlierPromptStays = "; the earlier prompt stays: written in place";
 
 // The box, with the reason on row 25.
 void Fail(ui::Toolkit& tk, std::string_view reason, std::string_view path) {
@@ -26,9 +26,9 @@ void Fail(ui::Toolkit& tk, std::string_view reason, std::string_view path) {
 
 // Why the merge wrote nothing.
 std::string Reason(int error, bool replacing) {
-  if (error == kEarlierPromptChanged) return "The earlier prompt changed meanwhile; nothing written";
+  if (error == kEarlierPromptChanged) return "The earlier prompt changed meanwhile";
   // The merge found in writing that it must write in place, where only an append can be made whole.
-  if (error == EMLINK && replacing) return "Only appending can be done here (answer N)";
+  if (error == EMLINK && replacing) return "It can only be appended to (answer N)";
   return rt::HostReason(error);
 }
 
@@ -52,7 +52,8 @@ void MergeIntoAutoexec(ui::Toolkit& tk, const ComposedPrompt& prompt) {
   if (const int error = FindEarlierPrompt(merged, earlier))
     return Fail(tk, rt::HostReason(error) + ": ", rt::AbsolutePath(merged));
 
-  rt::MergePlace place = rt::AtLogicalEnd;
+  // What the question is asked about, or that there was nothing to ask, is checked again under the lock.
+  rt::MergePlace place = earlier ? rt::MergePlace(rt::AtLogicalEnd) : AtLogicalEndWithoutEarlierPrompt;
   bool replacing = false;
   std::string_view note;
   if (earlier && rt::MergeWritesInPlace(merged)) {

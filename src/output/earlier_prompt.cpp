@@ -1,5 +1,7 @@
 #include "output/earlier_prompt.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <string_view>
 
@@ -98,6 +100,14 @@ int FindEarlierPrompt(const std::string& path, std::optional<EarlierPrompt>& fou
   const int error = FindEarlierPrompt(fd, found);
   if (rt::Io().close(fd) != 0 && error == 0) return errno != 0 ? errno : EIO;
   return error;
+}
+
+int AtLogicalEndWithoutEarlierPrompt(int fd, std::string_view lines, rt::Splice& splice) {
+  std::optional<EarlierPrompt> now;
+  if (const int error = FindEarlierPrompt(fd, now)) return error;
+  if (now) return kEarlierPromptChanged;
+  if (rt::Io().lseek(fd, 0, SEEK_SET) != 0) return errno != 0 ? errno : EIO;
+  return rt::AtLogicalEnd(fd, lines, splice);
 }
 
 rt::MergePlace InPlaceOfEarlierPrompt(const EarlierPrompt& asked) {

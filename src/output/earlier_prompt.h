@@ -23,9 +23,14 @@ int FindEarlierPrompt(int fd, std::optional<EarlierPrompt>& found, std::int64_t*
 // every failure (the open, a read, the close) gives the host's error.
 int FindEarlierPrompt(const std::string& path, std::optional<EarlierPrompt>& found);
 
-// What the merge's place gives when the pair asked about is no longer the file's last pair: nothing is
-// written.
+// What the merge's place gives when the file's last pair is no longer the one the question was asked about
+// (or there is one now where there was none): nothing is written.
 constexpr int kEarlierPromptChanged = -200;
+
+// The merge's place where the file held no earlier pair, so that nothing was asked: the logical end
+// (rt::AtLogicalEnd), provided the file still holds none when the merge reads it under its lock, else
+// kEarlierPromptChanged.
+int AtLogicalEndWithoutEarlierPrompt(int fd, std::string_view lines, rt::Splice& splice);
 
 // The merge's place for a yes to the question: the new lines where the file's last pair stands when the
 // merge reads it under its lock, that pair's line ends included, every other byte kept; provided it is the

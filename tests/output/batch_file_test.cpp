@@ -31,7 +31,9 @@ std::string BatchFile(const std::string& prompt) {
 class BatchFileTest : public output_tests::OutputTest {};
 
 TEST_F(BatchFileTest, TheFileHoldsTheFourLinesByteForByte) {
-  const struct { std::size_t promptLength, fileSize; } cases[] = {{1, 57}, {4, 60}, {72, 128}, {160, 216}};
+  const struct {
+    std::size_t promptLength, fileSize;
+  } cases[] = {{1, 57}, {4, 60}, {72, 128}, {120, 176}, {121, 177}, {160, 216}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.promptLength);
     prompt.PromptText = PromptOfLength(c.promptLength);
@@ -42,8 +44,16 @@ TEST_F(BatchFileTest, TheFileHoldsTheFourLinesByteForByte) {
     EXPECT_EQ(bytes, BatchFile(prompt.PromptText));
     EXPECT_EQ(bytes.size(), c.fileSize);
     EXPECT_EQ(bytes.find('\x1A'), std::string::npos);
-    // Row 25 says where the file went, until the next pick.
-    EXPECT_TRUE(StatusLineIs("Saved " + Here() + "/MYPROMPT.BAT", false));
+    // Row 25 says where the file went, until the next pick; and when the PROMPT line is longer than the 127
+    // bytes MS-DOS reads of a batch line, that too.
+    if (c.promptLength + 7 <= 127) {
+      EXPECT_TRUE(StatusLineIs("Saved " + Here() + "/MYPROMPT.BAT", false));
+    } else {
+      EXPECT_TRUE(output_tests::StatusLineHas(tk.TheScreen(), "Saved ...",
+                                              "/MYPROMPT.BAT; MS-DOS reads 127 of its PROMPT line's " +
+                                                  std::to_string(c.promptLength + 7) + " bytes",
+                                              false));
+    }
   }
 }
 
@@ -89,18 +99,60 @@ TEST_F(BatchFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   }
 }
 
-// The name is passed on as typed, with "\" as the directory separator.
+// The name part (after the last "/" or "\") must be a name DOS can use; the directory part is taken as
+// typed, with "\" as the directory separator. A typed .BAT is the extension, in the case typed.
 TEST_F(BatchFileTest, ThePathIsTheTypedNameAndBat) {
   std::filesystem::create_directory("sub");
+  std::filesystem::create_directory("d");
   const struct {
     const char* typed;
     const char* path;
-  } cases[] = {{"ABCDEFGH", "ABCDEFGH.BAT"}, {"my p-1", "my p-1.BAT"}, {"sub\\x", "sub/x.BAT"}};
+  } cases[] = {{"ABCDEFGH", "ABCDEFGH.BAT"}, {"sub\\x", "sub/x.BAT"}, {"sub/y", "sub/y.BAT"},
+               {"x.bat", "x.bat"},           {"Z.Bat", "Z.Bat"},      {"a~b!_-@", "a~b!_-@.BAT"},
+               {"(1)$%", "(1)$%.BAT"},       {"d\\Q.BAT", "d/Q.BAT"}};
   for (const auto& c : cases) {
     keys.Type(c.typed);
     keys.Type("\r");
     SaveBatchFile(tk, prompt);
     EXPECT_EQ(ReadBytes(c.path), BatchFile("$P$G")) << c.typed;
+    EXPECT_TRUE(StatusLineIs("Saved " + Here() + "/" + c.path, false)) << c.typed;
+  }
+}
+
+// A name DOS cannot use: the box with why on row 25, and nothing written.
+TEST_F(BatchFileTest, ANameDosCannotUseGivesTheBoxAndTheReason) {
+  std::filesystem::create_directory("sub");
+  const struct {
+    const char* typed;
+    const char* reason;
+  } cases[] = {
+      {"a b", "DOS names have no blanks"},
+      {"a.b", "DOS names have no dots: .BAT is added"},
+      {"x.bat.b", "DOS names have no dots: .BAT is added"},
+      {"con", "CON is a DOS device"},
+      {"Lpt1.bat", "LPT1 is a DOS device"},
+      {"sub/nul", "NUL is a DOS device"},
+      {"clock$", "CLOCK$ is a DOS device"},
+      {"a+b", "\"+\" is not for DOS names: letters, digits, ! # $ % & ' ( ) - @ ^ _ ` { } ~"},
+      {"sub\\a*", "\"*\" is not for DOS names: letters, digits, ! # $ % & ' ( ) - @ ^ _ ` { } ~"},
+      {"~/", "Type a name of up to eight characters, such as MYPROMPT"},
+      {"sub/", "Type a name of up to eight characters, such as MYPROMPT"},
+      {".BAT", "Type a name of up to eight characters, such as MYPROMPT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    keys.Type(c.typed);
+    keys.Type("\r ");
+    keys.shown.clear();
+    SaveBatchFile(tk, prompt);
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    ASSERT_FALSE(keys.shown.empty());
+    EXPECT_TRUE(checks::TextAt(keys.shown.back(), 26, 7, "Illegal File Name. I/O Error.", 11, 4));
+    EXPECT_TRUE(StatusLineIs(keys.shown.back(), c.reason, true));
+    EXPECT_TRUE(FrameIsBack());
+    EXPECT_TRUE(StatusLineIs(c.reason, true));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
+    EXPECT_TRUE(dir.Entries("sub").empty());
   }
 }
 

@@ -97,8 +97,9 @@ int FindEarlierPrompt(const std::string& path, std::optional<EarlierPrompt>& fou
   found.reset();
   int fd = -1;
   if (const int error = rt::OpenRegularFileForReading(path, fd)) return error;
-  const int error = FindEarlierPrompt(fd, found);
-  if (rt::Io().close(fd) != 0 && error == 0) return errno != 0 ? errno : EIO;
+  int error = FindEarlierPrompt(fd, found);
+  if (rt::Io().close(fd) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (error != 0) found.reset();
   return error;
 }
 

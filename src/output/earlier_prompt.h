@@ -20,7 +20,7 @@ struct EarlierPrompt {
 // a prompt from. Returns 0 or the host's error; logicalEnd, where given, gets the logical end.
 int FindEarlierPrompt(int fd, std::optional<EarlierPrompt>& found, std::int64_t* logicalEnd = nullptr);
 // The same for the file at path, found case-blind and opened only when it is a regular file, without waiting;
-// every failure (the open, a read, the close) gives the host's error.
+// every failure (the open, a read, the close) gives the host's error, and no pair.
 int FindEarlierPrompt(const std::string& path, std::optional<EarlierPrompt>& found);
 
 // What the merge's place gives when the file's last pair is no longer the one the question was asked about

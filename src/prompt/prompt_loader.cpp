@@ -49,7 +49,7 @@ void LoadPromptFromFile(ui::Toolkit& tk, ComposedPrompt& prompt) {
     case LoadedPrompt::Outcome::NoPromptLine:
       return Fail(tk, "No line sets the prompt: ", path);
     case LoadedPrompt::Outcome::Empty:
-      return Fail(tk, "The prompt set last is DOS's own: ", path);
+      return Fail(tk, "Its last PROMPT line sets no text: ", path);
     case LoadedPrompt::Outcome::Loaded:
       break;
   }

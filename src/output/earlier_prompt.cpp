@@ -3,17 +3,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string_view>
 
-#include "runtime/dos_path.h"
+#include "runtime/dos_lines.h"
 #include "runtime/host_io.h"
-#include "runtime/text_file.h"
 #include "shared/prompt_load.h"
 
 namespace {
 
 constexpr std::string_view kRemLine = "REM PLACED HERE BY TAVRIN!";
-constexpr std::size_t kReadBlock = 4096;
 
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -28,40 +27,22 @@ bool IsRemLine(std::string_view line) {
   return true;
 }
 
-// The lines of the text as they end, with where each starts and ends; the last pair is kept.
+// Each line in turn: the last REM line directly followed by a line that sets the prompt.
 class PairFinder {
  public:
-  void Byte(char c, std::int64_t at) {
-    if (cr_) {
-      cr_ = false;
-      if (c == '\n') return EndLine(at + 1);  // CR LF
-      EndLine(at);                            // a CR alone
-    }
-    if (c == '\r') {
-      cr_ = true;
-    } else if (c == '\n') {
-      EndLine(at + 1);
-    } else if (line_.size() < kLoadLineMax) {
-      line_ += c;
-    }
+  void operator()(const rt::DosLine& line) {
+    if (remStart_ && PromptSetBy(line.text))
+      last_ = EarlierPrompt{*remStart_, line.end, std::string(line.text)};
+    remStart_ = IsRemLine(line.text) ? std::optional<std::int64_t>(line.start) : std::nullopt;
   }
-  // The text ends here: a last line without a line end ends with it.
-  void End(std::int64_t at) {
-    if (cr_ || lineStart_ < at) EndLine(at);
+  // What was found, when the reading ended without an error.
+  int Result(int error, std::optional<EarlierPrompt>& found) {
+    found.reset();
+    if (error == 0) found = std::move(last_);
+    return error;
   }
-  std::optional<EarlierPrompt>& Last() { return last_; }
 
  private:
-  void EndLine(std::int64_t end) {
-    if (remStart_ && PromptSetBy(line_)) last_ = EarlierPrompt{*remStart_, end, line_};
-    remStart_ = IsRemLine(line_) ? std::optional<std::int64_t>(lineStart_) : std::nullopt;
-    line_.clear();
-    lineStart_ = end;
-  }
-
-  std::string line_;  // the line being read, its first kLoadLineMax bytes
-  std::int64_t lineStart_ = 0;
-  bool cr_ = false;                       // the line ended in a CR; an LF next belongs to it
   std::optional<std::int64_t> remStart_;  // the line before was the REM line, which starts there
   std::optional<EarlierPrompt> last_;
 };
@@ -70,37 +51,12 @@ class PairFinder {
 
 int FindEarlierPrompt(int fd, std::optional<EarlierPrompt>& found, std::int64_t* logicalEnd) {
   PairFinder finder;
-  char block[kReadBlock];
-  std::int64_t at = 0;
-  for (bool ended = false; !ended;) {
-    ssize_t n = 0;
-    do {
-      n = rt::Io().read(fd, block, sizeof block);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) return errno != 0 ? errno : EIO;
-    ended = n == 0;
-    for (ssize_t i = 0; i < n; ++i, ++at) {
-      if (static_cast<unsigned char>(block[i]) == rt::kEndOfFileMark) {
-        ended = true;
-        break;
-      }
-      finder.Byte(block[i], at);
-    }
-  }
-  finder.End(at);
-  found = std::move(finder.Last());
-  if (logicalEnd != nullptr) *logicalEnd = at;
-  return 0;
+  return finder.Result(rt::ForEachDosLine(fd, kLoadLineMax, std::ref(finder), logicalEnd), found);
 }
 
 int FindEarlierPrompt(const std::string& path, std::optional<EarlierPrompt>& found) {
-  found.reset();
-  int fd = -1;
-  if (const int error = rt::OpenRegularFileForReading(path, fd)) return error;
-  int error = FindEarlierPrompt(fd, found);
-  if (rt::Io().close(fd) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-  if (error != 0) found.reset();
-  return error;
+  PairFinder finder;
+  return finder.Result(rt::ForEachDosLine(path, kLoadLineMax, std::ref(finder)), found);
 }
 
 int AtLogicalEndWithoutEarlierPrompt(int fd, std::string_view lines, rt::Splice& splice) {

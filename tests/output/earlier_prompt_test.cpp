@@ -1,15 +1,11 @@
-// The pair an earlier merge left: found where the lines end as DOS reads them, across the reader's blocks.
+// The pair an earlier merge left, as the merge looks for it.
 #include "output/earlier_prompt.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
 
-#include "runtime/dos_path.h"
 #include "runtime/file_faults.h"
 
 namespace {
@@ -18,52 +14,31 @@ using files::WriteBytes;
 
 const std::string kRem = "REM Placed here by Tavrin!";
 
-// The pair found in the text, as [from, to) and its prompt line, or nothing.
-std::optional<EarlierPrompt> Found(const std::string& text) {
-  WriteBytes("F.BAT", text);
-  std::optional<EarlierPrompt> found;
-  EXPECT_EQ(FindEarlierPrompt("F.BAT", found), 0);
-  return found;
-}
-
-TEST(FindEarlierPrompt, ThePairWhereverTheReadersBlocksEnd) {
-  files::ScopedTempDir dir;
-  for (std::size_t before = 4060; before <= 4100; ++before) {
-    SCOPED_TRACE(before);
-    // A line of padding ending so that the pair's line ends fall on every side of the 4096-byte block.
-    const std::string padding = std::string(before - 2, 'x') + "\r\n";
-    const std::string pair = kRem + "\r\nPROMPT $P$G\r\n";
-    const std::optional<EarlierPrompt> found = Found(padding + pair + "ECHO\r\n");
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->from, static_cast<std::int64_t>(padding.size()));
-    EXPECT_EQ(found->to, static_cast<std::int64_t>(padding.size() + pair.size()));
-    EXPECT_EQ(found->promptLine, "PROMPT $P$G");
-  }
-}
-
-TEST(FindEarlierPrompt, LinesLongerThanTheReaderKeepsAndLineEndsOfEveryKind) {
+TEST(FindEarlierPrompt, TheLastPairAndWhereItStands) {
   files::ScopedTempDir dir;
   const std::string longLine(5000, 'y');
   const struct {
     const char* what;
     std::string text;
     std::int64_t from, to;  // -1: none
+    std::string promptLine;
   } cases[] = {
+      {"one pair", "A\r\n" + kRem + "\r\nPROMPT $G\r\nB\r\n", 3, 3 + 28 + 11, "PROMPT $G"},
+      {"the last of two", kRem + "\r\nPROMPT $N\r\n" + kRem + "\r\nprompt $G\r\n", 39, 39 + 39, "prompt $G"},
       {"after a line longer than the reader keeps", longLine + "\r\n" + kRem + "\r\nPROMPT $G\r\n", 5002,
-       5002 + 28 + 11},
-      {"a prompt line longer than the reader keeps", kRem + "\r\nPROMPT " + longLine + "\r\n", 0,
-       28 + 7 + 5000 + 2},
-      {"a REM line longer than its text is none", kRem + longLine + "\r\nPROMPT $G\r\n", -1, -1},
-      {"LF line ends", "A\n" + kRem + "\nPROMPT $G\nB\n", 2, 2 + 27 + 10},
-      {"CR line ends", kRem + "\rPROMPT $G\r", 0, 27 + 10},
-      {"a CR LF split by nothing at the end", kRem + "\r\nPROMPT $G\r", 0, 28 + 10},
-      {"no line end at the end", kRem + "\r\nPROMPT $G", 0, 28 + 9},
-      {"the Ctrl-Z ends the text", kRem + "\r\nPROMPT $G\x1A\r\nmore", 0, 28 + 9},
-      {"an empty file", "", -1, -1},
+       5002 + 28 + 11, "PROMPT $G"},
+      {"a prompt line longer than the reader keeps: its first 512 bytes",
+       kRem + "\r\nPROMPT " + longLine + "\r\n", 0, 28 + 7 + 5000 + 2, "PROMPT " + longLine.substr(0, 505)},
+      {"a REM line with more after its text is none", kRem + " x\r\nPROMPT $G\r\n", -1, -1, ""},
+      {"a line that sets no prompt after it is none", kRem + "\r\nPROMPT /?\r\n", -1, -1, ""},
+      {"the Ctrl-Z ends the prompt line", kRem + "\r\nPROMPT $G\x1A\r\nmore", 0, 28 + 9, "PROMPT $G"},
+      {"an empty file", "", -1, -1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::optional<EarlierPrompt> found = Found(c.text);
+    WriteBytes("F.BAT", c.text);
+    std::optional<EarlierPrompt> found;
+    ASSERT_EQ(FindEarlierPrompt("F.BAT", found), 0);
     if (c.from < 0) {
       EXPECT_FALSE(found.has_value());
       continue;
@@ -71,23 +46,22 @@ TEST(FindEarlierPrompt, LinesLongerThanTheReaderKeepsAndLineEndsOfEveryKind) {
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->from, c.from);
     EXPECT_EQ(found->to, c.to);
+    EXPECT_EQ(found->promptLine, c.promptLine);
   }
 }
 
-// The look for an earlier pair opens only a regular file, and without waiting; a failure gives the error.
-TEST(FindEarlierPrompt, OnlyARegularFileIsReadAndAFailureIsItsError) {
+// A failure gives the host's error and no pair.
+TEST(FindEarlierPrompt, AFailureIsItsErrorAndNoPair) {
   files::ScopedTempDir dir;
-  ASSERT_EQ(::mkfifo("PIPE.BAT", 0644), 0);
-  std::optional<EarlierPrompt> found;
-  EXPECT_EQ(FindEarlierPrompt("PIPE.BAT", found), rt::kNotRegularFile);
-  EXPECT_EQ(FindEarlierPrompt("NONE.BAT", found), ENOENT);
   WriteBytes("F.BAT", kRem + "\r\nPROMPT $G\r\n");
-  files::InstallCountedIo(files::Fault{files::Call::Read, 1, EIO});
-  EXPECT_EQ(FindEarlierPrompt("F.BAT", found), EIO);
-  files::InstallCountedIo(files::Fault{files::Call::Close, 1, EIO});
-  EXPECT_EQ(FindEarlierPrompt("F.BAT", found), EIO);
-  rt::ResetIo();
-  EXPECT_FALSE(found.has_value());
+  std::optional<EarlierPrompt> found;
+  EXPECT_EQ(FindEarlierPrompt("NONE.BAT", found), ENOENT);
+  for (const files::Call call : {files::Call::Read, files::Call::Close}) {
+    files::InstallCountedIo(files::Fault{call, 1, EIO});
+    EXPECT_EQ(FindEarlierPrompt("F.BAT", found), EIO);
+    rt::ResetIo();
+    EXPECT_FALSE(found.has_value());
+  }
 }
 
 }  // namespace

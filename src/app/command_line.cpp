@@ -75,7 +75,7 @@ std::string UsageText() {
       "  1-5, A-N      pick a menu item at once (hot keys, letters in either case)\n"
       "  arrows, Space move the highlight; Home and End go to the first and last item\n"
       "  Enter, Esc    pick the highlighted item (Esc does not cancel); Y or N answers\n"
-      "  Backspace     in the composer: take back the last pick\n"
+      "  Backspace     in the composer: take back the last pick; F3 loads a prompt\n"
       "  mouse         pointing highlights, the left button is Enter, the right Esc\n"
       "  in a field    type over; Ins inserts, Del and Backspace delete, Alt+D clears,\n"
       "                Enter accepts, Esc cancels; a paste types its first line in\n"
@@ -88,7 +88,7 @@ std::string UsageText() {
   text +=
       "\n"
       "\n"
-      "Exit status: 0 quit; 1 not a terminal, or a terminal type that cannot be used;\n"
+      "Exit status: 0 quit; 1 not a terminal, an unusable terminal type, a bad --dos;\n"
       "255 Ctrl-C; 162 or another host error number: the help file failed to read\n"
       "(\"Runtime error NNN\"); 128+N, as the shell shows it, ended by signal N.\n"
       "A failed save or merge shows its box and leaves the file. More in tavrin(1).\n";

@@ -119,43 +119,6 @@ TEST_F(BatchFileTest, ThePathIsTheTypedNameAndBat) {
   }
 }
 
-// A name DOS cannot use: the box with why on row 25, and nothing written.
-TEST_F(BatchFileTest, ANameDosCannotUseGivesTheBoxAndTheReason) {
-  std::filesystem::create_directory("sub");
-  const struct {
-    const char* typed;
-    const char* reason;
-  } cases[] = {
-      {"a b", "DOS names have no blanks"},
-      {"a.b", "DOS names have no dots: .BAT is added"},
-      {"x.bat.b", "DOS names have no dots: .BAT is added"},
-      {"con", "CON is a DOS device"},
-      {"Lpt1.bat", "LPT1 is a DOS device"},
-      {"sub/nul", "NUL is a DOS device"},
-      {"clock$", "CLOCK$ is a DOS device"},
-      {"a+b", "\"+\" is not for DOS names: letters, digits, ! # $ % & ' ( ) - @ ^ _ ` { } ~"},
-      {"sub\\a*", "\"*\" is not for DOS names: letters, digits, ! # $ % & ' ( ) - @ ^ _ ` { } ~"},
-      {"~/", "Type a name of up to eight characters, such as MYPROMPT"},
-      {"sub/", "Type a name of up to eight characters, such as MYPROMPT"},
-      {".BAT", "Type a name of up to eight characters, such as MYPROMPT"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    keys.Type(c.typed);
-    keys.Type("\r ");
-    keys.shown.clear();
-    SaveBatchFile(tk, prompt);
-    EXPECT_EQ(keys.PendingEvents(), 0u);
-    ASSERT_FALSE(keys.shown.empty());
-    EXPECT_TRUE(checks::TextAt(keys.shown.back(), 26, 7, "Illegal File Name. I/O Error.", 11, 4));
-    EXPECT_TRUE(StatusLineIs(keys.shown.back(), c.reason, true));
-    EXPECT_TRUE(FrameIsBack());
-    EXPECT_TRUE(StatusLineIs(c.reason, true));
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
-    EXPECT_TRUE(dir.Entries("sub").empty());
-  }
-}
-
 TEST_F(BatchFileTest, TheFieldBoxStandsAtColumns5To50WithAnEightCellField) {
   keys.Type("MYPROMPT\r");
   SaveBatchFile(tk, prompt);
@@ -172,22 +135,38 @@ TEST_F(BatchFileTest, ANinthCharacterCannotBeTyped) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"ABCDEFGH.BAT"});
 }
 
-// A name that cannot be created, or none at all, or one with a DOS drive: the box with the reason on row 25
-// under it and after it, nothing created, the frame back, the prompt kept.
+// A name that cannot be created, or none at all, or one with a DOS drive, or one DOS cannot use: the box
+// with the reason on row 25 under it and after it, nothing created, the frame back, the prompt kept.
 TEST_F(BatchFileTest, ANameThatCannotBeCreatedGivesTheErrorBoxAndTheReason) {
+  std::filesystem::create_directory("sub");
+  const std::string notForDos = " is not for DOS names: letters, digits, ! # $ % & ' ( ) - @ ^ _ ` { } ~";
   const struct {
     const char* typed;
     std::string reason;
   } cases[] = {
-      {"nodir\\x\r", "No such file or directory: " + Here() + "/nodir/x.BAT"},
-      {"\r", "Type a name of up to eight characters, such as MYPROMPT"},
-      {"C:X\r", "A DOS drive has no place here: type a directory such as ~/dos/"},
-      {"a:\\X\r", "A DOS drive has no place here: type a directory such as ~/dos/"},
+      {"nodir\\x", "No such file or directory: " + Here() + "/nodir/x.BAT"},
+      {"", "Type a name of up to eight characters, such as MYPROMPT"},
+      {"C:X", "A DOS drive has no place here: type a directory such as ~/dos/"},
+      {"a:\\X", "A DOS drive has no place here: type a directory such as ~/dos/"},
+      // Names DOS cannot use.
+      {"a b", "DOS names have no blanks"},
+      {"a.b", "DOS names have no dots: .BAT is added"},
+      {"x.bat.b", "DOS names have no dots: .BAT is added"},
+      {"con", "CON is a DOS device"},
+      {"Lpt1.bat", "LPT1 is a DOS device"},
+      {"sub/nul", "NUL is a DOS device"},
+      {"clock$", "CLOCK$ is a DOS device"},
+      {"a+b", "\"+\"" + notForDos},
+      {"sub\\a*", "\"*\"" + notForDos},
+      // An empty name part is the empty name.
+      {"~/", "Type a name of up to eight characters, such as MYPROMPT"},
+      {"sub/", "Type a name of up to eight characters, such as MYPROMPT"},
+      {".BAT", "Type a name of up to eight characters, such as MYPROMPT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     keys.Type(c.typed);
-    keys.Type(" ");  // for the box
+    keys.Type("\r ");  // the name, and a key for the box
     keys.shown.clear();
     SaveBatchFile(tk, prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
@@ -197,7 +176,8 @@ TEST_F(BatchFileTest, ANameThatCannotBeCreatedGivesTheErrorBoxAndTheReason) {
     EXPECT_TRUE(FrameIsBack());
     EXPECT_TRUE(StatusLineIs(c.reason, true));
     EXPECT_EQ(prompt.PromptText, "$P$G");
-    EXPECT_TRUE(dir.Entries().empty());
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
+    EXPECT_TRUE(dir.Entries("sub").empty());
   }
 }
 

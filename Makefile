@@ -97,10 +97,11 @@ screenshots-check:
 	@scripts/install-deps.sh browser
 	scripts/render-svg.sh $(BUILD)/screens doc/screens/*.svg
 
-# A real DOS to check against (not part of make test): composed prompts saved, and merged into the FDAUTO.BAT
-# an FDCONFIG.SYS names and booted, each run through FreeDOS's shell in a headless DOSBox (../shared/dos/, or
-# where DOS_SHELL_DIR points), its screen compared cell by cell with the preview under --dos=freedos. Skips,
-# in one line saying why, where the shell or DOSBox is missing.
+# A real DOS to check against (not part of make test): the program driven headless with the keys composes
+# prompts, saves them, merges them into the FDAUTO.BAT an FDCONFIG.SYS names (replacing an earlier one) and
+# loads them back; the files are checked on the host and run through FreeDOS's shell in a headless DOSBox
+# (../shared/dos/, or where DOS_SHELL_DIR points), its screen compared cell by cell with the preview the
+# program drew under --dos=freedos. Skips, in one line saying why, where the shell or DOSBox is missing.
 dos-check:
 	@scripts/dos-check.sh build-dos $(JOBS)
 

@@ -3,9 +3,11 @@
 // quits or waits for a key the input does not have. Checked at every screen shown: the prompt never longer
 // than 160 characters, at most one window of the program's own besides a menu's, and while the main menu is
 // shown no window but the menu's own. Checked at every host call that names a file: it lies in the scratch
-// directory. Checked before every key is read, and at the end: every file is as it was or one step on - an
-// AUTOEXEC.BAT exactly its old text with the two lines at its logical end, a batch file exactly the four
-// lines - and nothing else is there (a new file a writer made is gone, unless the removal itself failed).
+// directory. Checked before every key is read, and at the end: every file is as it was or one step on - a
+// file merged into (AUTOEXEC.BAT, or any file named in full) exactly its old text with the two lines at its
+// logical end or in the place of its last earlier pair, a batch file exactly the four lines - and nothing
+// else is there (a new file a writer made is gone, unless the removal itself failed). The help file is
+// never written: it is read-only here, so that it stays the text the check knows.
 //
 // Input: an optional help file (a first byte 0x80 + n: the next 8 x n bytes are TAVRIN!.DOC instead of the
 // small one), then keys: bytes 0x01..0xDF are character keys; 0xE0..0xEF keys without a character from a
@@ -20,7 +22,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +58,7 @@ constexpr std::uint8_t kKeysWithoutCharacter[16] = {
     ui::scan::kUp,   ui::scan::kDown, ui::scan::kLeft, ui::scan::kRight,
     ui::scan::kHome, ui::scan::kEnd,  ui::scan::kPgUp, ui::scan::kPgDn,
     ui::scan::kIns,  ui::scan::kDel,  ui::scan::kF1,   ui::scan::kF10,
-    ui::scan::kAltD, 60 /* F2 */,     63 /* F5 */,     15 /* Shift+Tab */};
+    ui::scan::kAltD, 60 /* F2 */,     ui::scan::kF3,   15 /* Shift+Tab */};
 
 // The errors a failing call gives; 0 is a write that takes half its bytes.
 constexpr int kErrors[16] = {ENOSPC, EIO,   EROFS,  EACCES, EDQUOT, EFBIG,        EINTR,  EPERM,
@@ -115,10 +117,22 @@ std::string Merged(const std::string& old, const std::string& prompt) {
   }
   return text + "REM Placed here by Tavrin!\r\n" + PromptLine(prompt) + "\r\n" + old.substr(end);
 }
-bool NamesAutoexec(const fs::path& path) {
-  std::string name = path.filename().string();
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name == "autoexec.bat";
+// The merge's lines in the place of the file's last earlier pair: a "REM Placed here by Tavrin!" line
+// directly followed by a PROMPT line, before the first Ctrl-Z (the files here hold only lines the program
+// wrote, each ended by CR LF); nothing when there is none.
+std::optional<std::string> Replaced(const std::string& old, const std::string& prompt) {
+  const std::string rem = "REM Placed here by Tavrin!\r\n";
+  const std::size_t end = std::min(old.find('\x1A'), old.size());
+  const std::string text = old.substr(0, end);
+  for (std::size_t at = text.rfind(rem); at != std::string::npos;
+       at = at == 0 ? std::string::npos : text.rfind(rem, at - 1)) {
+    const std::size_t line = at + rem.size();
+    if ((at > 0 && text[at - 1] != '\n') || text.compare(line, 7, "PROMPT ") != 0) continue;
+    const std::size_t lineEnd = std::min(text.find("\r\n", line), text.size());
+    const std::size_t after = std::min(lineEnd + 2, text.size());
+    return text.substr(0, at) + rem + PromptLine(prompt) + "\r\n" + old.substr(after);
+  }
+  return std::nullopt;
 }
 
 // Every file of the scratch directory (relative path -> bytes) as the last check found it.
@@ -147,7 +161,8 @@ void CheckFiles(const std::string& prompt) {
     const auto before = files.find(path);
     if (before != files.end() && bytes == before->second) continue;
     if (path.ends_with(".BAT") && bytes == BatchFile(prompt)) continue;
-    if (before != files.end() && NamesAutoexec(path) && bytes == Merged(before->second, prompt)) continue;
+    if (before != files.end() && bytes == Merged(before->second, prompt)) continue;
+    if (before != files.end() && bytes == Replaced(before->second, prompt)) continue;
     std::abort();
   }
   for (const auto& [path, bytes] : files)
@@ -261,8 +276,13 @@ Result Counted(Call call) {
   return call();
 }
 
+// The help file, which is never written here.
+bool NamesHelpFile(const char* path) {
+  return fs::path(path).filename() == "TAVRIN!.DOC";
+}
+
 int FuzzOpen(const char* path, int flags, mode_t mode) {
-  if (Outside(path)) {
+  if (Outside(path) || (NamesHelpFile(path) && (flags & O_ACCMODE) != O_RDONLY)) {
     errno = EACCES;
     return -1;
   }
@@ -309,7 +329,7 @@ int FuzzFsync(int) {
   return Counted<int>([] { return 0; });
 }
 int FuzzRename(const char* from, const char* to) {
-  if (Outside(from) || Outside(to)) {
+  if (Outside(from) || Outside(to) || NamesHelpFile(to)) {
     errno = EACCES;
     return -1;
   }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# make dos-check: a handful of composed prompts through FreeDOS's shell (FreeCOM, in a headless DOSBox, by
-# ../shared/dos/dosrun or the one in $DOS_SHELL_DIR), each saved as the program saves it and merged into the
-# FDAUTO.BAT that an FDCONFIG.SYS names and booted, the shell's screen compared cell by cell with the
-# preview's FreeDOS rendering. Installs what it needs; where the shell or DOSBox is missing it says so in
-# one line and exits 0.
+# make dos-check: the program itself, driven headless with the keys under --dos=freedos, composes a handful
+# of prompts, saves each, merges it into the FDAUTO.BAT that a FreeDOS drive's FDCONFIG.SYS names (in the
+# place of an earlier prompt, before a Ctrl-Z) and loads it back with F3; what it wrote is checked on the
+# host, then run through FreeDOS's shell (FreeCOM, in a headless DOSBox, by ../shared/dos/dosrun or the one
+# in $DOS_SHELL_DIR), the batch file called and the drive booted, and the shell's screen compared cell by
+# cell with the preview row the program drew. Installs what it needs; where the shell or DOSBox is missing
+# it says so in one line and exits 0.
 # Usage: scripts/dos-check.sh [BUILD_DIR [JOBS]]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -6,10 +6,50 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "help/help_viewer.h"
 #include "runtime/write_all.h"
 #include "ui/locale_text.h"
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+}  // namespace
+
+bool FindDosFlavour(int argc, const char* const* argv, DosFlavour& flavour, std::string& error) {
+  flavour = DosFlavour::MsDos622;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    std::string_view value;
+    if (arg.starts_with("--dos=")) {
+      value = arg.substr(6);
+    } else if (arg == "--dos" && i + 1 < argc) {
+      value = argv[++i];
+    } else if (arg == "--dos") {
+      error = "--dos needs a value: --dos=msdos or --dos=freedos";
+      return false;
+    } else {
+      continue;
+    }
+    const std::string name = Lower(value);
+    if (name == "msdos") {
+      flavour = DosFlavour::MsDos622;
+    } else if (name == "freedos") {
+      flavour = DosFlavour::FreeDos;
+    } else {
+      error = "--dos takes msdos or freedos, not \"" + std::string(value) + "\"";
+      return false;
+    }
+  }
+  return true;
+}
 
 CommandLineOption FindOption(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
@@ -25,17 +65,17 @@ std::string VersionText() {
 
 std::string UsageText() {
   std::string text =
-      "Usage: tavrin [--help | --version]\n"
+      "Usage: tavrin [--dos=msdos | --dos=freedos] [--help | --version]\n"
       "\n"
-      "Tavrin! v1.5\xE1 builds a DOS PROMPT from menus (date, time, directory, message,\n"
-      "colours and more) and saves it as NAME.BAT or appends it to AUTOEXEC.BAT. It\n"
-      "needs a terminal of at least 80x25; arguments other than these are ignored.\n"
+      "Tavrin! v1.5\xE1 builds a DOS PROMPT from menus and saves it as NAME.BAT or puts\n"
+      "it into the file DOS boots (FDAUTO.BAT, AUTOEXEC.BAT). It needs 80x25 or more.\n"
+      "The preview shows MS-DOS 6.22's prompt; --dos=freedos shows FreeDOS's instead.\n"
       "\n"
       "Keys:\n"
       "  1-5, A-N      pick a menu item at once (hot keys, letters in either case)\n"
       "  arrows, Space move the highlight; Home and End go to the first and last item\n"
       "  Enter, Esc    pick the highlighted item (Esc does not cancel); Y or N answers\n"
-      "  Backspace     in the composer: take back the last pick\n"
+      "  Backspace     in the composer: take back the last pick; F3 loads a prompt\n"
       "  mouse         pointing highlights, the left button is Enter, the right Esc\n"
       "  in a field    type over; Ins inserts, Del and Backspace delete, Alt+D clears,\n"
       "                Enter accepts, Esc cancels; a paste types its first line in\n"
@@ -48,7 +88,7 @@ std::string UsageText() {
   text +=
       "\n"
       "\n"
-      "Exit status: 0 quit; 1 not a terminal, or a terminal type that cannot be used;\n"
+      "Exit status: 0 quit; 1 not a terminal, an unusable terminal type, a bad --dos;\n"
       "255 Ctrl-C; 162 or another host error number: the help file failed to read\n"
       "(\"Runtime error NNN\"); 128+N, as the shell shows it, ended by signal N.\n"
       "A failed save or merge shows its box and leaves the file. More in tavrin(1).\n";

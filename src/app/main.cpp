@@ -16,6 +16,11 @@ int main(int argc, char** argv) {
   if (const CommandLineOption option = FindOption(argc, argv); option != CommandLineOption::None)
     return PrintOption(option);
   std::string error;
+  DosFlavour flavour = DosFlavour::MsDos622;
+  if (!FindDosFlavour(argc, argv, flavour, error)) {
+    std::fprintf(stderr, "tavrin: %s\n", error.c_str());
+    return 1;
+  }
   std::unique_ptr<ui::Backend> backend = ui::OpenTerminalBackend(error);
   if (!backend) {
     std::fprintf(stderr, "tavrin: %s\n", error.c_str());
@@ -26,5 +31,5 @@ int main(int argc, char** argv) {
   // The run's state: the toolkit over the terminal, and the prompt the user composes.
   ui::Toolkit tk(*backend);
   ComposedPrompt prompt;
-  rt::ExitProgram(RunTavrin(tk, prompt, InstalledHelpFile()));
+  rt::ExitProgram(RunTavrin(tk, prompt, InstalledHelpFile(), flavour));
 }

@@ -39,16 +39,17 @@ void ShowNoPromptBox(ui::Toolkit& tk) {
   tk.CloseWindow();
 }
 
-void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt, const std::string& installedHelpFile) {
+void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt, const std::string& installedHelpFile,
+              DosFlavour flavour) {
   const ui::MenuDefinition menu = MainMenuDefinition(tk);  // filled once, for the whole run
   int pick = 1;  // the item picked last is highlighted when the menu shows again
   do {
-    DrawPromptPreview(tk, prompt);
+    DrawPromptPreview(tk, prompt, flavour);
     pick = ui::ShowMenu(tk, menu, pick).pick;  // Esc acts on the highlighted item as Enter does
     ClearStatusLine(tk);                       // what the last routine said stands until the next pick
     switch (pick) {
       case 1:
-        ComposePrompt(tk, prompt);
+        ComposePrompt(tk, prompt, flavour);
         break;
       case 2:  // the two writers, only while there is a prompt to write
       case 3:
@@ -68,12 +69,13 @@ void MainMenu(ui::Toolkit& tk, ComposedPrompt& prompt, const std::string& instal
   } while (pick != kQuitPick);
 }
 
-int RunTavrin(ui::Toolkit& tk, ComposedPrompt& prompt, const std::string& installedHelpFile) {
+int RunTavrin(ui::Toolkit& tk, ComposedPrompt& prompt, const std::string& installedHelpFile,
+              DosFlavour flavour) {
   tk.SaveScreen(1);
   ShowTitleScreen(tk);
   ClearPrompt(prompt);
   DrawScreenFrame(tk);
-  MainMenu(tk, prompt, installedHelpFile);
+  MainMenu(tk, prompt, installedHelpFile, flavour);
   tk.RestoreScreen(1);
   return 0;
 }

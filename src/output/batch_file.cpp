@@ -4,10 +4,12 @@
 #include <string>
 
 #include "output/write_report.h"
+#include "runtime/dos_name.h"
 #include "runtime/dos_path.h"
 #include "runtime/safe_write.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
+#include "shared/typed_location.h"
 #include "ui/field.h"
 
 namespace {
@@ -16,7 +18,7 @@ constexpr const char* kRefused = "Illegal File Name. I/O Error.";
 
 // The box, with the reason on row 25.
 void Fail(ui::Toolkit& tk, std::string_view reason, std::string_view path) {
-  ShowWriteFailure(tk, kRefused, reason, path);
+  ShowFailure(tk, kRefused, reason, path);
 }
 
 }  // namespace
@@ -27,11 +29,13 @@ void SaveBatchFile(ui::Toolkit& tk, const ComposedPrompt& prompt) {
     DrawScreenFrame(tk);  // Esc: nothing is saved
     return;
   }
-  // A name left empty would be ".BAT", a hidden file nobody asked for: refused like any name the file
-  // system refuses.
-  if (name.empty()) return Fail(tk, "Type a name of up to eight characters, such as MYPROMPT", "");
   if (rt::NamesDosDrive(name)) return Fail(tk, kNoDosDrive, "");
-  std::string path = rt::HostPath(name + ".BAT");
+  // The name part must be one DOS can use; an empty one would be ".BAT", a hidden file nobody asked for.
+  const rt::BatchFileName checked = rt::CheckBatchFileName(name);
+  if (checked.verdict == rt::BatchFileName::Verdict::Empty)
+    return Fail(tk, "Type a name of up to eight characters, such as MYPROMPT", "");
+  if (checked.verdict == rt::BatchFileName::Verdict::Refused) return Fail(tk, checked.reason, "");
+  std::string path = TypedHostPath(checked.path);
   // A file of that name, in any case, is replaced only when the user says so.
   if (const std::optional<std::string> existing = rt::ExistingCaseBlind(path)) {
     bool replace = false;
@@ -43,10 +47,10 @@ void SaveBatchFile(ui::Toolkit& tk, const ComposedPrompt& prompt) {
     path = *existing;
   }
   // All or nothing: a failure at any step leaves the old file (or none) as it was.
-  const std::string lines =
-      "@ECHO OFF\r\nREM Tavrin! v1.5\xE1 Prompt File\r\nCLS\r\n" + PromptLine(prompt.PromptText) + "\r\n";
+  const std::string promptLine = PromptLine(prompt.PromptText);
+  const std::string lines = "@ECHO OFF\r\nREM Tavrin! v1.5\xE1 Prompt File\r\nCLS\r\n" + promptLine + "\r\n";
   if (const int error = rt::ReplaceFile(path, lines))
     return Fail(tk, rt::HostReason(error) + ": ", rt::AbsolutePath(path));
   DrawScreenFrame(tk);
-  ShowStatusLine(tk, "Saved ", rt::AbsolutePath(path), false);
+  ShowWritten(tk, "Saved ", rt::AbsolutePath(path), promptLine);
 }

@@ -1,11 +1,16 @@
 #include "output/write_report.h"
 
+#include "runtime/dos_command.h"
 #include "shared/screens.h"
 
-void ShowWriteFailure(ui::Toolkit& tk, std::string_view message, std::string_view reason,
-                      std::string_view path) {
-  ShowStatusLine(tk, reason, path, true);
-  ShowErrorBox(tk, message);
-  DrawScreenFrame(tk);
-  ShowStatusLine(tk, reason, path, true);
+std::string MsDosLineNote(std::string_view promptLine) {
+  if (promptLine.size() <= rt::kMsDosBatchLineBytes) return "";
+  return "; MS-DOS reads " + std::to_string(rt::kMsDosBatchLineBytes) + " of its PROMPT line's " +
+         std::to_string(promptLine.size()) + " bytes";
+}
+
+void ShowWritten(ui::Toolkit& tk, std::string_view lead, std::string_view path, std::string_view promptLine,
+                 std::string_view otherNote) {
+  const std::string note = MsDosLineNote(promptLine);
+  ShowStatusLine(tk, lead, path, false, note.empty() ? otherNote : note);
 }

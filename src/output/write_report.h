@@ -1,11 +1,17 @@
-// What the two writers show when a file cannot be written: their box, with the reason on row 25.
+// What the two writers show on row 25 when the file went where it should: the path, and what MS-DOS makes
+// of a long PROMPT line. (A failure shows ShowFailure's box, shared/screens.h.)
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "ui/toolkit.h"
 
-// The error box with the message, the reason and path on row 25 under it; then the frame, with the reason
-// and path on row 25 again, until the next pick.
-void ShowWriteFailure(ui::Toolkit& tk, std::string_view message, std::string_view reason,
-                      std::string_view path);
+// What follows the path on row 25 when the PROMPT line is longer than MS-DOS reads of a batch file line
+// ("; MS-DOS reads 127 of its PROMPT line's 150 bytes"), else "".
+std::string MsDosLineNote(std::string_view promptLine);
+
+// Row 25 after a write: the lead and the path (its start giving way to "..." where the line would be too
+// long), then the note of MsDosLineNote where it has one, else the other note.
+void ShowWritten(ui::Toolkit& tk, std::string_view lead, std::string_view path, std::string_view promptLine,
+                 std::string_view otherNote = {});

@@ -24,9 +24,6 @@ constexpr std::uint8_t kStopAttr = ui::Attr(12, 0);
 constexpr std::uint8_t kTab = 9;
 constexpr std::size_t kTabWidth = 8;
 
-// MS-DOS reads this many bytes of a batch file line and drops the rest (FreeDOS's shell reads it whole).
-constexpr std::size_t kBatchLineBytes = 127;
-
 // The fixed sample of the machine the prompt will run on.
 constexpr std::string_view kDirectory = "C:\\";
 constexpr std::string_view kDrive = "C";
@@ -341,8 +338,8 @@ RenderedLine RenderPromptLineWithCursor(std::string_view line, const rt::LocalTi
                                         DosFlavour flavour) {
   Console console(flavour);
   if (flavour == DosFlavour::MsDos622) {
-    const bool cut = line.size() > kBatchLineBytes;
-    const std::string read = AsReadFromBatchLine(line.substr(0, kBatchLineBytes));
+    const bool cut = line.size() > rt::kMsDosBatchLineBytes;
+    const std::string read = AsReadFromBatchLine(line.substr(0, rt::kMsDosBatchLineBytes));
     Show(CommandText(read), moment, console, flavour);
     if (cut) console.Mark(kStopMark, kStopAttr);
   } else {

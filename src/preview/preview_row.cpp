@@ -7,9 +7,9 @@
 #include "shared/screens.h"
 #include "ui/screen.h"
 
-void DrawPromptPreview(ui::Toolkit& tk, const ComposedPrompt& prompt) {
+void DrawPromptPreview(ui::Toolkit& tk, const ComposedPrompt& prompt, DosFlavour flavour) {
   if (prompt.PromptText.empty()) return;
-  const PreviewRow row = RenderPromptLine(PromptLine(prompt.PromptText), rt::Clock().now());
+  const PreviewRow row = RenderPromptLine(PromptLine(prompt.PromptText), rt::Clock().now(), flavour);
   tk.FillArea(kPreviewRow);
   // One write for each run of cells in one colour pair.
   std::size_t start = 0;

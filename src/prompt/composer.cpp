@@ -8,6 +8,7 @@
 #include "preview/preview_row.h"
 #include "prompt/color_chooser.h"
 #include "prompt/message.h"
+#include "prompt/prompt_loader.h"
 #include "shared/prompt_text.h"
 #include "shared/screens.h"
 #include "ui/field.h"
@@ -64,26 +65,32 @@ void AddPersonalMessage(ui::Toolkit& tk, ComposedPrompt& prompt, bool& carriageR
 
 }  // namespace
 
-void ComposePrompt(ui::Toolkit& tk, ComposedPrompt& prompt) {
+void ComposePrompt(ui::Toolkit& tk, ComposedPrompt& prompt, DosFlavour flavour) {
   ui::MenuDefinition menu;
   ui::InitMenuDefinition(tk, menu);
   tk.FillArea(kComposerStatusBar);
-  tk.WriteCentered(kComposerStatusText, "Choose Items In Order That They Will Appear");
+  tk.WriteCentered(kComposerStatusText,
+                   "Choose Items In Order That They Will Appear, Or F3 To Load A Prompt");
   menu.Title = "Configure DOS Prompt";
   for (std::size_t i = 0; i < kComposerItems.size(); ++i) menu.Items[i] = kComposerItems[i].text;
   menu.ItemCount = static_cast<std::int16_t>(kComposerItems.size());
   menu.ExitKey = ui::key::kBackspace;  // takes back the last pick
+  menu.ExitScanCode = ui::scan::kF3;   // loads a prompt from a file
 
   int pick = 1;                 // kept from one pick to the next: the menu shows again on the item just used
   bool carriageReturn = false;  // the first question of a run offers "N"
   for (;;) {
     // The preview, or the frame's shading again when a take-back left no prompt.
     RestoreFrameRow(tk, kPreviewRow.top);
-    DrawPromptPreview(tk, prompt);
+    DrawPromptPreview(tk, prompt, flavour);
     const ui::MenuResult result = ui::ShowMenu(tk, menu, pick);
     pick = result.pick;  // Esc acts on the highlighted item as Enter does
     if (result.end == ui::MenuEnd::ExitKey) {
       if (!TakeBackPick(prompt)) tk.Beep(kNothingHertz, kNothingMilliseconds);
+      continue;
+    }
+    if (result.end == ui::MenuEnd::ExitScanCode) {
+      LoadPromptFromFile(tk, prompt);
       continue;
     }
     const std::size_t before = prompt.PromptText.size();

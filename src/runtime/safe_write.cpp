@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "runtime/dos_path.h"
 #include "runtime/host_io.h"
@@ -462,7 +463,7 @@ int AtLogicalEnd(int fd, std::string_view lines, Splice& splice) {
   return 0;
 }
 
-int MergeIntoFile(const std::string& path, std::string_view lines, MergePlace place) {
+int MergeIntoFile(const std::string& path, std::string_view lines, const MergePlace& place) {
   Target target;
   if (const int error = Resolve(path, target)) return error;
   if (!target.exists) return ENOENT;
@@ -480,6 +481,22 @@ int MergeIntoFile(const std::string& path, std::string_view lines, MergePlace pl
     if (result != kChanged) return result;
   }
   return EAGAIN;
+}
+
+bool MergeWritesInPlace(const std::string& path) {
+  Target target;
+  if (Resolve(path, target) != 0 || !target.exists) return false;
+  const struct stat& status = target.status;
+  if (status.st_nlink > 1) return true;
+  const std::string directory = DirectoryOf(target.path);
+  if (::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) != 0) return true;
+  if (::geteuid() == 0) return false;  // it may give a file any owner
+  if (status.st_uid != ::geteuid()) return true;
+  if (status.st_gid == ::getegid()) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+  const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+  groups.resize(static_cast<std::size_t>(std::max(count, 0)));
+  return std::find(groups.begin(), groups.end(), status.st_gid) == groups.end();
 }
 
 }  // namespace rt

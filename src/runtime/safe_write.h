@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,9 @@ struct Splice {
 };
 
 // The step that decides where the lines go: reads the old file from its start through fd (with the host
-// seam's read, through a fixed buffer) and fills the splice. Returns 0 or the host's error of a failed read.
-using MergePlace = int (*)(int fd, std::string_view lines, Splice& splice);
+// seam's read, through a fixed buffer) and fills the splice. Returns 0, or the host's error of a failed read
+// (or an error of the step's own, which the merge hands back as it is, writing nothing).
+using MergePlace = std::function<int(int fd, std::string_view lines, Splice& splice)>;
 
 // The lines at the logical end, the first Ctrl-Z wherever it stands (else the end of the file): the Ctrl-Z
 // and every byte after it stay after them. A last line without a line end gets CR LF before them, one that
@@ -50,6 +52,11 @@ int AtLogicalEnd(int fd, std::string_view lines, Splice& splice);
 //   over the Ctrl-Z, and DOS reads the new text. A failure before that last write is put back byte for byte.
 // Before it renames (or writes in place) the merge makes sure the file has not changed since it was read
 // (size, modification time, and that the name still names it); otherwise it reads it again.
-int MergeIntoFile(const std::string& path, std::string_view lines, MergePlace place = AtLogicalEnd);
+int MergeIntoFile(const std::string& path, std::string_view lines, const MergePlace& place = AtLogicalEnd);
+
+// True when a merge into the existing file at path would be written in place, as far as can be told before
+// it: the file has more than one link, or this process could not give a copy the file's owner and group, or
+// may not make a file in its directory. Only an insertion at the logical end can then be made.
+bool MergeWritesInPlace(const std::string& path);
 
 }  // namespace rt

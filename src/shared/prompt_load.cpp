@@ -1,8 +1,8 @@
 #include "shared/prompt_load.h"
 
 #include "runtime/dos_command.h"
+#include "runtime/dos_lines.h"
 #include "runtime/dos_path.h"
-#include "runtime/text_reader.h"
 #include "shared/prompt_text.h"
 #include "shared/prompt_units.h"
 
@@ -54,16 +54,11 @@ std::optional<std::string> PromptSetBy(std::string_view line) {
 }
 
 LoadedPrompt LoadPrompt(const std::string& path) {
-  rt::TextReader reader;
-  if (const int error = reader.Open(path); error != 0)
-    return LoadedPrompt{LoadedPrompt::Outcome::Unreadable, "", rt::HostReason(error)};
   std::optional<std::string> last;
-  std::string line;
-  while (!reader.AtEndOfText()) {
-    reader.ReadLine(line, kLoadLineMax);
-    if (std::optional<std::string> prompt = PromptSetBy(line)) last = std::move(prompt);
-  }
-  reader.Close();
+  const int error = rt::ForEachDosLine(path, kLoadLineMax, [&last](const rt::DosLine& line) {
+    if (std::optional<std::string> prompt = PromptSetBy(line.text)) last = std::move(prompt);
+  });
+  if (error != 0) return LoadedPrompt{LoadedPrompt::Outcome::Unreadable, "", rt::HostReason(error)};
   if (!last) return LoadedPrompt{};
   if (last->empty()) return LoadedPrompt{LoadedPrompt::Outcome::Empty, "", ""};
   return LoadedPrompt{LoadedPrompt::Outcome::Loaded, std::move(*last), ""};

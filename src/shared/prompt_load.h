@@ -32,7 +32,7 @@ struct LoadedPrompt {
 };
 
 // The prompt that the file's last prompt-setting line sets (PromptSetBy), read as DOS reads a batch file: up
-// to its first Ctrl-Z, lines ended by CR LF, CR or LF. The file is found case-blind and opened only when it
-// is a regular file, without waiting (runtime/text_reader.h); a read that fails after the open ends the
-// program with the run-time error report, as every such failure does.
+// to its first Ctrl-Z, lines ended by CR LF, CR or LF (runtime/dos_lines.h). The file is found case-blind
+// and opened only when it is a regular file, without waiting; a failed open, read or close is Unreadable,
+// with the host's reason.
 LoadedPrompt LoadPrompt(const std::string& path);

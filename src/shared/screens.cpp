@@ -28,18 +28,28 @@ void DrawScreenFrame(ui::Toolkit& tk) {
   tk.WriteCentered(kHeaderTitle, kProgramTitle);
 }
 
-void ShowStatusLine(ui::Toolkit& tk, std::string_view lead, std::string_view path, bool failure) {
+void ShowStatusLine(ui::Toolkit& tk, std::string_view lead, std::string_view path, bool failure,
+                    std::string_view tail) {
   constexpr std::size_t kRoom = kReportLineRoom;
   std::string text(lead);
-  if (text.size() + path.size() > kRoom) {
-    const std::size_t keep = kRoom > text.size() + 3 ? kRoom - text.size() - 3 : 0;
+  const std::size_t fixed = text.size() + tail.size();
+  if (fixed + path.size() > kRoom) {
+    const std::size_t keep = kRoom > fixed + 3 ? kRoom - fixed - 3 : 0;
     text += "...";
     path = path.substr(path.size() - std::min(keep, path.size()));
   }
   for (char ch : path) text += ch >= 0x20 && ch < 0x7F ? ch : '?';
+  text += tail;
   const ui::PlacedText& line = failure ? kFailureLine : kReportLine;
   tk.FillArea(1, line.row, ui::kColumns, line.row, line.colors.foreground, line.colors.background, ' ');
   tk.WriteAtPos(line, text.substr(0, kRoom));
+}
+
+void ShowFailure(ui::Toolkit& tk, std::string_view message, std::string_view reason, std::string_view path) {
+  ShowStatusLine(tk, reason, path, true);
+  ShowErrorBox(tk, message);
+  DrawScreenFrame(tk);
+  ShowStatusLine(tk, reason, path, true);
 }
 
 void RestoreFrameRow(ui::Toolkit& tk, int row) {

@@ -47,6 +47,10 @@ inline constexpr ui::FieldBox kCarriageReturnQuestion{6, 14, 1, "Add Carriage Re
 inline constexpr ui::FieldBox kBatchNameField{5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3};
 inline constexpr ui::FieldBox kReplaceQuestion{6, 14, 1, "File Exists. Replace It? ", 2};
 inline constexpr ui::FieldBox kAutoexecLocationField{5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3};
+// The merge's question when the file holds the pair of lines an earlier merge left.
+inline constexpr ui::FieldBox kEarlierPromptQuestion{6, 14, 1, "Replace The Earlier Prompt? ", 2};
+// The composer's F3: the batch file or the location to load a prompt from.
+inline constexpr ui::FieldBox kLoadPromptField{5, 10, 40, "Load Prompt From: ", 3};
 
 // The help viewer: its window below the header, twenty text rows a page from column 3 of row 3 (rows 3 to 22,
 // each ending by column 79 inside the frame; row 23 stays blank), and the prompt on row 25 under the window.
@@ -65,11 +69,16 @@ void ShowTitleScreen(ui::Toolkit& tk);
 // The red box with the message (at most 39 characters) and "Hit Any Key"; the screen is as before afterwards.
 void ShowErrorBox(ui::Toolkit& tk, std::string_view message);
 
+// A routine's failure: the error box with the message, the reason and path on row 25 under it; then the
+// frame, with the reason and path on row 25 again, until the next pick.
+void ShowFailure(ui::Toolkit& tk, std::string_view message, std::string_view reason, std::string_view path);
+
 // One line on row 25 (the frame's shaded bottom row) that says what a routine did: where a file went, or
 // why it failed. The lead ("Saved ", "Permission denied: ") is followed by the host path, whose start gives
 // way to "..." when the line would pass column 79; a byte of the path that is no ASCII character shows as
-// "?". A failure shows yellow on red, anything else light cyan on blue.
-void ShowStatusLine(ui::Toolkit& tk, std::string_view lead, std::string_view path, bool failure);
+// "?". The tail, if any, follows the path. A failure shows yellow on red, anything else light cyan on blue.
+void ShowStatusLine(ui::Toolkit& tk, std::string_view lead, std::string_view path, bool failure,
+                    std::string_view tail = {});
 // A row of the frame's shaded background drawn again (rows 2 to 25).
 void RestoreFrameRow(ui::Toolkit& tk, int row);
 // Row 25 shaded again, as the frame has it.

@@ -164,11 +164,12 @@ bool ReadField(Toolkit& tk, int column, int row, int maximumLength, std::string_
   return *entered;
 }
 
-void ReadYesNo(Toolkit& tk, int column, int row, std::string_view prompt, int frameStyle, bool& answer) {
+bool ReadYesNo(Toolkit& tk, int column, int row, std::string_view prompt, int frameStyle, bool& answer) {
   const int fieldColumn = DrawFieldBox(tk, column, row, 1, prompt, frameStyle);
   const Cursor before = tk.TheScreen().cursor;
   DrawFieldText(tk, fieldColumn, row, 1, answer ? "Y" : "N");
   ShowCursor(tk, fieldColumn, row, false);
+  bool answered = true;
   for (;;) {
     const InputEvent in = tk.WaitForKey();
     const int code = in.type == InputEvent::Type::Char ? in.code : -1;  // a key without a character: -1
@@ -178,10 +179,15 @@ void ReadYesNo(Toolkit& tk, int column, int row, std::string_view prompt, int fr
       DrawFieldText(tk, fieldColumn, row, 1, answer ? "Y" : "N");
       break;
     }
-    if (code == key::kEnter || code == key::kEsc) break;  // the letter shown is the answer already
+    if (code == key::kEnter) break;  // the letter shown is the answer already
+    if (code == key::kEsc) {
+      answered = false;
+      break;
+    }
     Refuse(tk);
   }
   tk.TheScreen().cursor = before;
+  return answered;
 }
 
 }  // namespace ui

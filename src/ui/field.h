@@ -37,10 +37,10 @@ inline bool ReadField(Toolkit& tk, const FieldBox& box, std::string& text) {
 }
 
 // The same layout with a one-cell field showing Y or N; Y or N answers at once, Enter accepts the letter
-// shown, Esc leaves answer unchanged.
-void ReadYesNo(Toolkit& tk, int column, int row, std::string_view prompt, int frameStyle, bool& answer);
-inline void ReadYesNo(Toolkit& tk, const FieldBox& box, bool& answer) {
-  ReadYesNo(tk, box.column, box.row, box.prompt, box.frameStyle, answer);
+// shown, Esc leaves answer unchanged. Returns false after Esc, so that a caller can cancel.
+bool ReadYesNo(Toolkit& tk, int column, int row, std::string_view prompt, int frameStyle, bool& answer);
+inline bool ReadYesNo(Toolkit& tk, const FieldBox& box, bool& answer) {
+  return ReadYesNo(tk, box.column, box.row, box.prompt, box.frameStyle, answer);
 }
 
 }  // namespace ui

@@ -9,7 +9,7 @@ namespace ui {
 // DOS scan codes of the keys without a character.
 namespace scan {
 constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                       kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF6 = 64, kF10 = 68, kF11 = 133,
+                       kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF3 = 61, kF6 = 64, kF10 = 68, kF11 = 133,
                        kF12 = 134, kShiftTab = 15, kAltD = 32;
 }  // namespace scan
 

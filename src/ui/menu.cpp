@@ -142,6 +142,7 @@ class ShownMenu {
   }
 
   std::optional<MenuEnd> NamedKey(std::uint8_t scanCode) {
+    if (d_.ExitScanCode != 0 && scanCode == d_.ExitScanCode) return MenuEnd::ExitScanCode;
     switch (scanCode) {
       case scan::kDown:
       case scan::kRight:

@@ -23,6 +23,9 @@ struct MenuDefinition {
   std::uint8_t BorderFore = 12;     // the frame lines and the marker (15 on a monochrome display)
   // A character key that also ends the menu (MenuEnd::ExitKey), the highlighted item as the pick; 0 for none.
   std::uint8_t ExitKey = 0;
+  // A key without a character (its scan code) that also ends the menu (MenuEnd::ExitScanCode), the
+  // highlighted item as the pick; 0 for none.
+  std::uint8_t ExitScanCode = 0;
 };
 
 // Sets every field to its default; the colours follow the kind of display (monochrome or colour).
@@ -30,9 +33,10 @@ void InitMenuDefinition(const Toolkit& tk, MenuDefinition& definition);
 
 // How a menu was left.
 enum class MenuEnd : std::uint8_t {
-  Picked,   // Enter, a hot key or the left button
-  Escaped,  // Esc or the right button: the highlighted item is the pick all the same
-  ExitKey,  // the definition's ExitKey
+  Picked,        // Enter, a hot key or the left button
+  Escaped,       // Esc or the right button: the highlighted item is the pick all the same
+  ExitKey,       // the definition's ExitKey
+  ExitScanCode,  // the definition's ExitScanCode
 };
 
 struct MenuResult {

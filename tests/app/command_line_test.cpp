@@ -46,7 +46,49 @@ TEST(CommandLine, UsageFitsOneScreenfulAndNamesTheInstalledHelpFile) {
   EXPECT_LE(count, 24);
   EXPECT_NE(usage.find("TAVRIN!.DOC in the current directory"), std::string::npos);
   EXPECT_NE(usage.find(std::string("  ") + InstalledHelpFile() + "\n"), std::string::npos) << usage;
-  EXPECT_EQ(usage.rfind("Usage: tavrin [--help | --version]\n", 0), 0u);
+  EXPECT_EQ(usage.rfind("Usage: tavrin [--dos=msdos | --dos=freedos] [--help | --version]\n", 0), 0u);
+  EXPECT_NE(usage.find("--dos=freedos shows FreeDOS's"), std::string::npos);
+}
+
+// --dos: the last one counts, the value in any case, after "=" or as the next argument; any other value, or
+// none, is refused with one line for standard error. Arguments that are no --dos are ignored.
+TEST(CommandLine, DosNamesTheShellThePreviewShows) {
+  const struct {
+    std::vector<const char*> args;
+    bool valid;
+    DosFlavour flavour;
+    std::string error;
+  } cases[] = {
+      {{}, true, DosFlavour::MsDos622, ""},
+      {{"--dos=freedos"}, true, DosFlavour::FreeDos, ""},
+      {{"--dos=FreeDOS"}, true, DosFlavour::FreeDos, ""},
+      {{"--dos=msdos"}, true, DosFlavour::MsDos622, ""},
+      {{"--dos", "freedos"}, true, DosFlavour::FreeDos, ""},
+      {{"--dos=freedos", "--dos=MSDOS"}, true, DosFlavour::MsDos622, ""},
+      {{"C:\\", "--dos=freedos", "-x"}, true, DosFlavour::FreeDos, ""},
+      {{"--doss=freedos", "-dos=freedos"}, true, DosFlavour::MsDos622, ""},
+      {{"--dos=dosbox"}, false, DosFlavour::MsDos622, "--dos takes msdos or freedos, not \"dosbox\""},
+      {{"--dos="}, false, DosFlavour::MsDos622, "--dos takes msdos or freedos, not \"\""},
+      {{"--dos=freedos", "--dos=pcdos"},
+       false,
+       DosFlavour::MsDos622,
+       "--dos takes msdos or freedos, not \"pcdos\""},
+      {{"--dos"}, false, DosFlavour::MsDos622, "--dos needs a value: --dos=msdos or --dos=freedos"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "tavrin");
+    std::string trace;
+    for (const char* arg : args) trace += std::string(arg) + " ";
+    SCOPED_TRACE(trace);
+    DosFlavour flavour = DosFlavour::FreeDos;
+    std::string error;
+    EXPECT_EQ(FindDosFlavour(static_cast<int>(args.size()), args.data(), flavour, error), c.valid);
+    EXPECT_EQ(error, c.error);
+    if (c.valid) {
+      EXPECT_EQ(flavour, c.flavour);
+    }
+  }
 }
 
 TEST(CommandLine, VersionIsInCodePage437) {

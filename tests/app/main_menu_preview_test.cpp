@@ -74,4 +74,14 @@ TEST_F(MainMenuPreview, APersonalMessageRepaintsTheFrameAndThePreviewComesBack) 
   EXPECT_TRUE(SameBesidesRow24(menu, keys.shown[1]));
 }
 
+// The flavour the run is given (--dos) reaches every preview: the composer's and the main menu's.
+TEST_F(MainMenuPreview, TheRunsFlavourReachesTheComposerAndTheMainMenu) {
+  keys.Type(" 1CIKN5");
+  RunTavrin(tk, prompt, checks::kNoInstalledHelpFile, DosFlavour::FreeDos);
+  ASSERT_EQ(keys.shown.size(), 7u);
+  EXPECT_TRUE(TextAt(keys.shown[3], 1, 24, " 9:05:03.27 am", 7, 0)) << "the composer's";
+  EXPECT_TRUE(TextAt(keys.shown[6], 1, 24, " 9:05:03.27 am FreeCom >", 7, 0)) << "the main menu's";
+  EXPECT_TRUE(AreaIs(keys.shown[6], 25, 24, 80, 24, ' ', 7, 0));
+}
+
 }  // namespace

@@ -28,8 +28,9 @@ TEST(ComposerEndToEnd, PromptWithAColourAndAMessageIsPreviewedAndSaved) {
   // The composer: its menu and the status line.
   s.Send("1");
   ASSERT_TRUE(s.WaitForText(30, 4, "Configure DOS Prompt")) << s.ScreenText();
-  EXPECT_TRUE(s.WaitForText(19, 25, "Choose Items In Order That They Will Appear")) << s.ScreenText();
-  EXPECT_TRUE(CellIs(s, 19, 25, U'C', 15, 1));  // white on red
+  EXPECT_TRUE(s.WaitForText(7, 25, "Choose Items In Order That They Will Appear, Or F3 To Load A Prompt"))
+      << s.ScreenText();
+  EXPECT_TRUE(CellIs(s, 7, 25, U'C', 15, 1));  // white on red
 
   // The current drive and directory, then the colour chooser with Cyan.
   s.Send("E");

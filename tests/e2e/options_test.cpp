@@ -64,7 +64,8 @@ TEST(OptionsWithoutTerminal, HelpIsPlainTextAndOtherArgumentsDoNotStopIt) {
   ASSERT_TRUE(help.has_value());
   EXPECT_EQ(help->code, 0);
   EXPECT_EQ(help->err, "");
-  EXPECT_EQ(help->out.rfind("Usage: tavrin [--help | --version]\n", 0), 0u) << help->out;
+  EXPECT_EQ(help->out.rfind("Usage: tavrin [--dos=msdos | --dos=freedos] [--help | --version]\n", 0), 0u)
+      << help->out;
   EXPECT_NE(help->out.find(std::string("Tavrin! v1.5") + kSharpSUtf8), std::string::npos);
   EXPECT_EQ(help->out.find('\x1b'), std::string::npos) << "an escape sequence in the usage";
   EXPECT_EQ(help->out.find('\r'), std::string::npos);
@@ -162,9 +163,70 @@ TEST(OptionsInTerminal, PrintWithoutTouchingTheTerminal) {
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, 0);
   EXPECT_EQ(s.Output().find('\x1b'), std::string::npos) << s.Output();
-  EXPECT_EQ(s.Text(1, 1, 34), "Usage: tavrin [--help | --version]");
+  EXPECT_EQ(s.Text(1, 1, 64), "Usage: tavrin [--dos=msdos | --dos=freedos] [--help | --version]");
   EXPECT_TRUE(s.ModesRestored()) << s.ModesReport();
   EXPECT_FALSE(s.AlternateScreen());
+}
+
+// A --dos that names no DOS the program knows: one line on standard error and exit status 1, before the
+// terminal is touched.
+TEST(OptionsWithoutTerminal, ABadDosValueIsOneLineAndStatusOne) {
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"--dos=dosbox"}, "tavrin: --dos takes msdos or freedos, not \"dosbox\"\n"},
+      {{"--dos"}, "tavrin: --dos needs a value: --dos=msdos or --dos=freedos\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const auto ran = RunPlain(c.args, kUtf8Env);
+    ASSERT_TRUE(ran.has_value());
+    EXPECT_EQ(ran->code, 1);
+    EXPECT_EQ(ran->err, c.err);
+    EXPECT_EQ(ran->out, "");
+  }
+  // A good value goes on to the terminal check, as no option does.
+  const auto good = RunPlain({"--dos=freedos"}, kUtf8Env);
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(good->code, 1);
+  EXPECT_EQ(good->err, "tavrin: standard input is not a terminal\n");
+}
+
+TEST(OptionsInTerminal, ABadDosValueLeavesTheTerminalAlone) {
+  e2e::TempDir dir;
+  PtySession s({.binary = TAVRIN_BINARY, .args = {"--dos=pcdos"}, .directory = dir.path});
+  ASSERT_TRUE(s.Started()) << s.Error();
+  const auto status = s.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 1);
+  EXPECT_EQ(s.Output(), "tavrin: --dos takes msdos or freedos, not \"pcdos\"\r\n");
+  EXPECT_TRUE(s.ModesRestored()) << s.ModesReport();
+  EXPECT_FALSE(s.AlternateScreen());
+}
+
+// --dos=freedos: the preview shows the prompt as FreeDOS's shell does ($V is "FreeCom"); without it, as
+// MS-DOS 6.22 does.
+TEST(OptionsInTerminal, DosFreedosPreviewsFreeDosShell) {
+  for (const bool freedos : {true, false}) {
+    SCOPED_TRACE(freedos ? "--dos=freedos" : "no --dos");
+    e2e::TempDir dir;
+    SessionOptions o{.binary = TAVRIN_BINARY, .directory = dir.path};
+    if (freedos) o.args = {"--dos=freedos"};
+    PtySession s(o);
+    ASSERT_TRUE(s.Started()) << s.Error();
+    ASSERT_TRUE(e2e::EnterMainMenu(s)) << s.ScreenText();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitForText(30, 4, "Configure DOS Prompt")) << s.ScreenText();
+    s.Send("I");  // Add Dos version to prompt
+    const std::string shown = freedos ? "FreeCom " : "MS-DOS Version 6.22 ";
+    EXPECT_TRUE(s.WaitForText(1, 24, shown + " ")) << s.ScreenText();
+    s.Send("N5");
+    const auto status = s.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->code, 0);
+  }
 }
 
 TEST(OptionsInTerminal, OtherArgumentsStartTheProgramAsUsual) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "output_fixture.h"
+#include "support/dos_configs.h"
 
 namespace {
 
@@ -105,7 +106,16 @@ TEST_F(AutoexecMergeTest, ThePathIsTheTypedLocationAndAutoexecBat) {
       {"sub\\\r", {"sub/autoexec.bat"}, "sub/autoexec.bat"},
       {"sub\\\r", {"sub/AUTOEXEC.BAT", "sub/autoexec.bat"}, "sub/AUTOEXEC.BAT"},
       {"sub\\deep\\\r", {"sub/deep/Autoexec.Bat"}, "sub/deep/Autoexec.Bat"},
-      {"sub\r", {"sub/AUTOEXEC.BAT"}, ""},
+      // An existing directory typed without its separator is that directory.
+      {"sub\r", {"sub/AUTOEXEC.BAT"}, "sub/AUTOEXEC.BAT"},
+      {"sub/deep\r", {"sub/deep/autoexec.bat"}, "sub/deep/autoexec.bat"},
+      // A file named in full is that file, in any case, whatever its name.
+      {"sub\\AUTOEXEC.BAT\r", {"sub/AUTOEXEC.BAT"}, "sub/AUTOEXEC.BAT"},
+      {"sub/autoexec.bat\r", {"sub/AUTOEXEC.BAT"}, "sub/AUTOEXEC.BAT"},
+      {"sub\\START.BAT\r", {"sub/START.BAT", "sub/AUTOEXEC.BAT"}, "sub/START.BAT"},
+      // Anything else is joined to AUTOEXEC.BAT as it stands.
+      {"sub\\NONE.BAT\r", {"sub/AUTOEXEC.BAT"}, ""},
+      {"su\r", {"sub/AUTOEXEC.BAT", "suAUTOEXEC.BAT"}, "suAUTOEXEC.BAT"},
       {"sub\\\r", {"autoexec.bat"}, ""},
       {"\r", {}, ""},
       // forty characters: a path of 52
@@ -133,6 +143,123 @@ TEST_F(AutoexecMergeTest, ThePathIsTheTypedLocationAndAutoexecBat) {
       files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, c.present.size());
     EXPECT_TRUE(FrameIsBack());
+  }
+}
+
+// The location stands for the root of a DOS drive: the lines go into the file DOS boots there, the one the
+// last SHELL= line of FDCONFIG.SYS (or CONFIG.SYS where there is none) names with /P=, found as DOS finds
+// it; AUTOEXEC.BAT where it names none, and row 25 says why where the configuration names a file the
+// program cannot reach. Every other file stays as it was.
+TEST_F(AutoexecMergeTest, TheLinesGoIntoTheFileDosBoots) {
+  using namespace dos_configs;
+  const std::string fdauto = kFdAuto;
+  const std::string autoexec = kMsDos622Autoexec;
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // under dos/
+    std::string typed;
+    std::string merged;  // the file under dos/ that gets the lines
+    std::string line;    // row 25 after "Merged into <the file>", or the whole line when it starts with "!"
+  } cases[] = {
+      {"FreeDOS 1.3: FDAUTO.BAT",
+       {{"FDCONFIG.SYS", kFreeDos13Config}, {"FDAUTO.BAT", fdauto}, {"AUTOEXEC.BAT", autoexec}},
+       "dos\r",
+       "FDAUTO.BAT",
+       ""},
+      {"FreeDOS 1.2, the location with its separator",
+       {{"FDCONFIG.SYS", kFreeDos12Config}, {"FDAUTO.BAT", fdauto}},
+       "dos/\r",
+       "FDAUTO.BAT",
+       ""},
+      {"names in another case",
+       {{"fdconfig.sys", kFreeDos13Config}, {"FdAuto.Bat", fdauto}},
+       "dos\\\r",
+       "FdAuto.Bat",
+       ""},
+      {"MS-DOS 6.22: /p alone is AUTOEXEC.BAT",
+       {{"CONFIG.SYS", kMsDos622Config}, {"AUTOEXEC.BAT", autoexec}},
+       "dos\r",
+       "AUTOEXEC.BAT",
+       ""},
+      {"FDCONFIG.SYS before CONFIG.SYS",
+       {{"FDCONFIG.SYS", kFreeDos13Config},
+        {"CONFIG.SYS", kMsDos622Config},
+        {"FDAUTO.BAT", fdauto},
+        {"AUTOEXEC.BAT", autoexec}},
+       "dos\r",
+       "FDAUTO.BAT",
+       ""},
+      {"a path in a folder",
+       {{"CONFIG.SYS", "SHELL=C:\\COMMAND.COM /P=\\BOOT\\START.BAT\r\n"}, {"boot/start.bat", autoexec}},
+       "dos\r",
+       "boot/start.bat",
+       ""},
+      {"no configuration file", {{"AUTOEXEC.BAT", autoexec}}, "dos\r", "AUTOEXEC.BAT", ""},
+      {"another drive",
+       {{"FDCONFIG.SYS", "SHELL=C:\\COMMAND.COM /P=D:\\FDAUTO.BAT\r\n"}, {"AUTOEXEC.BAT", autoexec}},
+       "dos\r",
+       "AUTOEXEC.BAT",
+       "!FDCONFIG.SYS boots D:\\FDAUTO.BAT, on another drive; AUTOEXEC.BAT is used"},
+      {"a file that is not there",
+       {{"FDCONFIG.SYS", kFreeDos13Config}, {"AUTOEXEC.BAT", autoexec}},
+       "dos\r",
+       "AUTOEXEC.BAT",
+       "!FDCONFIG.SYS boots C:\\FDAUTO.BAT, which is not there; AUTOEXEC.BAT is used"},
+      {"the file typed in full: no lookup",
+       {{"FDCONFIG.SYS", kFreeDos13Config}, {"FDAUTO.BAT", fdauto}, {"AUTOEXEC.BAT", autoexec}},
+       "dos\\AUTOEXEC.BAT\r",
+       "AUTOEXEC.BAT",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    files::ScopedTempDir inner;
+    for (const auto& [path, bytes] : c.files) {
+      std::filesystem::create_directories(std::filesystem::path("dos/" + path).parent_path());
+      WriteBytes("dos/" + path, bytes);
+    }
+    keys.Type(c.typed);
+    MergeIntoAutoexec(tk, prompt);
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    for (const auto& [path, bytes] : c.files)
+      EXPECT_EQ(ReadBytes("dos/" + path), path == c.merged ? bytes + Appended("$P$G") : bytes) << path;
+    EXPECT_TRUE(FrameIsBack());
+    EXPECT_TRUE(StatusLineIs(
+        c.line.starts_with("!") ? c.line.substr(1) : "Merged into " + Here() + "/dos/" + c.merged, false));
+  }
+}
+
+// The empty location is the current directory, the root of a DOS drive like any other: FDCONFIG.SYS there
+// is read too.
+TEST_F(AutoexecMergeTest, TheEmptyLocationLooksForTheBootFileInTheCurrentDirectory) {
+  WriteBytes("FDCONFIG.SYS", dos_configs::kFreeDos13Config);
+  WriteBytes("FDAUTO.BAT", dos_configs::kFdAuto);
+  WriteBytes("AUTOEXEC.BAT", "OLD\r\n");
+  keys.Type("\r");
+  MergeIntoAutoexec(tk, prompt);
+  EXPECT_EQ(ReadBytes("FDAUTO.BAT"), dos_configs::kFdAuto + Appended("$P$G"));
+  EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), "OLD\r\n");
+  EXPECT_TRUE(StatusLineIs("Merged into " + Here() + "/FDAUTO.BAT", false));
+}
+
+// After a merge whose PROMPT line is longer than the 127 bytes MS-DOS reads of a batch line, row 25 says so
+// beside the file; at 127 bytes it says nothing more.
+TEST_F(AutoexecMergeTest, RowTwentyFiveTellsOfALineLongerThanMsDosReads) {
+  for (const std::size_t length : {120u, 121u, 160u}) {
+    SCOPED_TRACE(length);
+    WriteBytes("AUTOEXEC.BAT", "");
+    prompt.PromptText = PromptOfLength(length);
+    keys.Type("\r");
+    MergeIntoAutoexec(tk, prompt);
+    const std::size_t line = length + 7;  // "PROMPT " and the prompt
+    EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), Appended(prompt.PromptText));
+    if (line <= 127) {
+      EXPECT_TRUE(StatusLineIs("Merged into " + Here() + "/AUTOEXEC.BAT", false));
+    } else {
+      EXPECT_TRUE(output_tests::StatusLineHas(
+          tk.TheScreen(), "Merged into ...",
+          "/AUTOEXEC.BAT; MS-DOS reads 127 of its PROMPT line's " + std::to_string(line) + " bytes", false));
+    }
   }
 }
 
@@ -186,14 +313,164 @@ TEST_F(AutoexecMergeTest, LinksKeepWorking) {
   EXPECT_TRUE(StatusLineIs("Merged into " + Here() + "/AUTOEXEC.BAT", false));
 }
 
-TEST_F(AutoexecMergeTest, EachMergeAppendsAnotherPair) {
+// The first merge into a file appends; the second finds the pair the first left and asks, offering N, which
+// appends another pair.
+TEST_F(AutoexecMergeTest, ASecondMergeAsksAndNAppendsAnotherPair) {
   WriteBytes("AUTOEXEC.BAT", "PROMPT $N$G\r\n");
   keys.Type("\r");
   MergeIntoAutoexec(tk, prompt);
+  EXPECT_EQ(keys.PendingEvents(), 0u) << "no question without an earlier pair";
   AppendToPrompt(prompt, "$_");
-  keys.Type("\r");
+  keys.Type("\rN");
+  keys.shown.clear();
   MergeIntoAutoexec(tk, prompt);
+  EXPECT_EQ(keys.PendingEvents(), 0u);
   EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), "PROMPT $N$G\r\n" + Appended("$P$G") + Appended("$P$G$_"));
+  // The question, in the style of the composer's line-break question, under the location's box.
+  ASSERT_FALSE(keys.shown.empty());
+  const ui::Screen& asked = keys.shown.back();
+  EXPECT_TRUE(FieldBoxIs(asked, 74, kLocationPrompt, "", 40));
+  EXPECT_TRUE(checks::TextAt(asked, 6, 13, "\xC9" + std::string(29, '\xCD') + "\xBB", 15, 0));
+  EXPECT_TRUE(checks::TextAt(asked, 6, 14, "\xBA", 15, 0));
+  EXPECT_TRUE(checks::TextAt(asked, 7, 14, "Replace The Earlier Prompt? ", 15, 0));
+  EXPECT_TRUE(checks::TextAt(asked, 35, 14, "N", 0, 7));
+  EXPECT_TRUE(checks::TextAt(asked, 36, 14, "\xBA", 15, 0));
+  EXPECT_TRUE(checks::TextAt(asked, 6, 15, "\xC8" + std::string(29, '\xCD') + "\xBC", 15, 0));
+  EXPECT_TRUE(FrameIsBack());
+  EXPECT_TRUE(StatusLineIs("Merged into " + Here() + "/AUTOEXEC.BAT", false));
+}
+
+// The answer: Y (either case) puts the new pair where the last earlier pair stood, that pair's line ends
+// included, every other byte as it was; N and Enter append; Esc writes nothing. Only a REM line directly
+// followed by a line that sets the prompt, before the first Ctrl-Z, is an earlier pair.
+TEST_F(AutoexecMergeTest, YPutsTheNewPairWhereTheEarlierOneStood) {
+  const std::string rem = "REM Placed here by Tavrin!\r\n";
+  const std::string pair = rem + "PROMPT $N$G\r\n";
+  const struct {
+    const char* what;
+    std::string old;
+    const char* answer;  // "" when no question is asked
+    std::string want;
+  } cases[] = {
+      {"Y", "@ECHO OFF\r\n" + pair + "PATH C:\\DOS\r\n", "Y",
+       "@ECHO OFF\r\n" + Appended("$P$G") + "PATH C:\\DOS\r\n"},
+      {"y", pair, "y", Appended("$P$G")},
+      {"N", pair, "N", pair + Appended("$P$G")},
+      {"Enter takes the N offered", pair, "\r", pair + Appended("$P$G")},
+      {"Esc writes nothing", pair, "\x1B", pair},
+      {"the last of two pairs", pair + "ECHO 1\r\n" + rem + "PROMPT $T$G\r\nECHO 2\r\n", "Y",
+       pair + "ECHO 1\r\n" + Appended("$P$G") + "ECHO 2\r\n"},
+      {"the pair's LF line ends go with it", "A\nREM Placed here by Tavrin!\nPROMPT $N$G\nB\n", "Y",
+       "A\n" + Appended("$P$G") + "B\n"},
+      {"a CR alone ends a line too", "REM Placed here by Tavrin!\rPROMPT $N$G\rB\r\n", "Y",
+       Appended("$P$G") + "B\r\n"},
+      {"a prompt line without a line end before the Ctrl-Z", rem + "PROMPT $N$G\x1Atail", "Y",
+       Appended("$P$G") + "\x1Atail"},
+      {"any case, blanks after the REM, SET PROMPT=, @",
+       "rem placed here by TAVRIN! \t\r\n@Set Prompt=$G\r\n", "Y", Appended("$P$G")},
+      {"a line between the REM and the PROMPT: no pair", rem + "ECHO x\r\nPROMPT $G\r\n", "",
+       rem + "ECHO x\r\nPROMPT $G\r\n" + Appended("$P$G")},
+      {"a REM line alone at the end: no pair", "PROMPT $G\r\n" + rem, "",
+       "PROMPT $G\r\n" + rem + Appended("$P$G")},
+      {"PROMPT /? sets nothing: no pair", rem + "PROMPT /?\r\n", "",
+       rem + "PROMPT /?\r\n" + Appended("$P$G")},
+      {"a pair after the Ctrl-Z, which DOS never reads: no pair", "A\r\n\x1A" + pair, "",
+       "A\r\n" + Appended("$P$G") + "\x1A" + pair},
+      {"a pair cut by the Ctrl-Z", rem + "\x1APROMPT $G\r\n", "",
+       rem + Appended("$P$G") + "\x1APROMPT $G\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("AUTOEXEC.BAT", c.old);
+    keys.Type("\r");
+    keys.Type(c.answer);
+    keys.shown.clear();
+    MergeIntoAutoexec(tk, prompt);
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    ASSERT_FALSE(keys.shown.empty());
+    const bool asked = checks::RowText(keys.shown.back(), 14, 7, 34) == "Replace The Earlier Prompt? ";
+    EXPECT_EQ(asked, std::string(c.answer) != "");
+    EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), c.want);
+    EXPECT_TRUE(FrameIsBack());
+    if (std::string(c.answer) == "\x1B") {
+      EXPECT_TRUE(AreaIs(1, 25, 80, 25, 0xB1, 15, 1)) << "no line on row 25 after Esc";
+    } else {
+      EXPECT_TRUE(StatusLineIs("Merged into " + Here() + "/AUTOEXEC.BAT", false));
+    }
+    EXPECT_TRUE(files::LeftOverNewFiles().empty());
+  }
+}
+
+// The file is read again under the merge's lock: a pair that moved meanwhile is replaced where it now
+// stands; one that changed or went is not the one the user was asked about, so nothing is written and the
+// box says why.
+TEST_F(AutoexecMergeTest, WhatTheQuestionWasAskedAboutIsCheckedAgainUnderTheLock) {
+  const std::string pair = "REM Placed here by Tavrin!\r\nPROMPT $N$G\r\n";
+  const struct {
+    const char* what;
+    std::string meanwhile;  // the file's text once the question is answered
+    std::string want;       // "" when the box is shown and the file stays as it was meanwhile
+  } cases[] = {
+      {"the pair moved", "ECHO new\r\n" + pair + "ECHO old\r\n",
+       "ECHO new\r\n" + Appended("$P$G") + "ECHO old\r\n"},
+      {"the pair's prompt changed", pair.substr(0, 28) + "PROMPT $T$G\r\n", ""},
+      {"the pair went", "ECHO old\r\n", ""},
+      {"a new pair was put after it", pair + "REM Placed here by Tavrin!\r\nPROMPT $D\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("AUTOEXEC.BAT", pair + "ECHO old\r\n");
+    const std::string meanwhile = c.meanwhile;
+    // The merge's lock is taken after the question; the file changes just before it.
+    files::InstallCountedIo(
+        files::Fault{Call::Flock, 1, 0, false, [meanwhile] { WriteBytes("AUTOEXEC.BAT", meanwhile); }});
+    keys.Type(c.want.empty() ? "\rY " : "\rY");
+    keys.shown.clear();
+    MergeIntoAutoexec(tk, prompt);
+    rt::ResetIo();
+    EXPECT_EQ(keys.PendingEvents(), 0u);
+    EXPECT_TRUE(FrameIsBack());
+    if (c.want.empty()) {
+      EXPECT_TRUE(ErrorBoxWasShown());
+      EXPECT_TRUE(output_tests::StatusLineHas(
+          tk.TheScreen(), "The earlier prompt changed meanwhile: ", "/AUTOEXEC.BAT", true));
+      EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), c.meanwhile);
+    } else {
+      EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), c.want);
+    }
+  }
+}
+
+// A file with another hard link is merged in place, where only an insertion at the logical end can be
+// written whole at every moment: the question is not asked, the pair is appended, and row 25 says so.
+// Where the merge finds only when it writes that it must go in place, a yes gives the box and the file
+// stays as it was.
+TEST_F(AutoexecMergeTest, AFileWrittenInPlaceIsOnlyAppendedTo) {
+  const std::string pair = "REM Placed here by Tavrin!\r\nPROMPT $N$G\r\n";
+  WriteBytes("AUTOEXEC.BAT", pair);
+  std::filesystem::create_hard_link("AUTOEXEC.BAT", "BOOT.BAT");
+  keys.Type("\r");
+  keys.shown.clear();
+  MergeIntoAutoexec(tk, prompt);
+  EXPECT_EQ(keys.PendingEvents(), 0u);
+  EXPECT_EQ(keys.shown.size(), 1u) << "the field only: no question";
+  EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), pair + Appended("$P$G"));
+  EXPECT_EQ(ReadBytes("BOOT.BAT"), pair + Appended("$P$G"));
+  EXPECT_TRUE(output_tests::StatusLineHas(
+      tk.TheScreen(), "Merged into ...", "/AUTOEXEC.BAT; the earlier prompt stays: written in place", false));
+
+  std::filesystem::remove("BOOT.BAT");
+  WriteBytes("AUTOEXEC.BAT", pair);
+  // The new file cannot be made in the directory (the open after the look, the lookup's and the merge's own).
+  files::InstallCountedIo(files::Fault{Call::Open, 5, EACCES});
+  keys.Type("\rY ");
+  MergeIntoAutoexec(tk, prompt);
+  rt::ResetIo();
+  EXPECT_EQ(keys.PendingEvents(), 0u);
+  EXPECT_TRUE(ErrorBoxWasShown());
+  EXPECT_TRUE(output_tests::StatusLineHas(tk.TheScreen(),
+                                          "It can only be appended to (answer N): ", "/AUTOEXEC.BAT", true));
+  EXPECT_EQ(ReadBytes("AUTOEXEC.BAT"), pair);
 }
 
 // A failure at any step, reading or writing, whatever its cause: the box with the host's reason and the path
@@ -205,15 +482,23 @@ TEST_F(AutoexecMergeTest, AFailureAtAnyStepGivesTheBoxAndLeavesTheFileAsItWas) {
     files::Fault fault;
     const char* step;
   } cases[] = {
+      // The opens: FDCONFIG.SYS and CONFIG.SYS (neither there), the look for an earlier pair, the merge's
+      // own, the new file.
+      {{Call::Open, 3, EACCES}, "the look for an earlier pair: its open"},
+      {{Call::Fstat, 1, EIO}, "the look for an earlier pair: the kind of file"},
+      {{Call::Read, 1, EIO}, "the look for an earlier pair: its read"},
+      {{Call::Close, 1, EIO}, "the look for an earlier pair: its close"},
       {{Call::Lstat, 1, EACCES}, "the look at the name"},
-      {{Call::Open, 1, EROFS}, "the open"},
+      {{Call::Open, 4, EROFS}, "the open"},
       {{Call::Flock, 1, ENOLCK}, "the lock, where the file system has none: written without"},
-      {{Call::Read, 1, EIO}, "the reading"},
-      {{Call::Open, 2, ENOSPC}, "the new file's create"},
+      {{Call::Read, 2, EIO}, "the reading under the lock: no earlier pair still"},
+      {{Call::Lseek, 2, EIO}, "back to the start"},
+      {{Call::Read, 3, EIO}, "the reading for the logical end"},
+      {{Call::Open, 5, ENOSPC}, "the new file's create"},
       {{Call::Write, 1, ENOSPC}, "the first write"},
       {{Call::Write, 3, EDQUOT}, "a later write"},
       {{Call::Fsync, 1, EIO}, "the flush to disk"},
-      {{Call::Close, 1, EIO}, "the close of the new file"},
+      {{Call::Close, 2, EIO}, "the close of the new file"},
       {{Call::Rename, 1, EBUSY}, "the rename"},
   };
   for (const auto& c : cases) {

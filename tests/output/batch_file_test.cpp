@@ -31,7 +31,9 @@ std::string BatchFile(const std::string& prompt) {
 class BatchFileTest : public output_tests::OutputTest {};
 
 TEST_F(BatchFileTest, TheFileHoldsTheFourLinesByteForByte) {
-  const struct { std::size_t promptLength, fileSize; } cases[] = {{1, 57}, {4, 60}, {72, 128}, {160, 216}};
+  const struct {
+    std::size_t promptLength, fileSize;
+  } cases[] = {{1, 57}, {4, 60}, {72, 128}, {120, 176}, {121, 177}, {160, 216}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.promptLength);
     prompt.PromptText = PromptOfLength(c.promptLength);
@@ -42,8 +44,16 @@ TEST_F(BatchFileTest, TheFileHoldsTheFourLinesByteForByte) {
     EXPECT_EQ(bytes, BatchFile(prompt.PromptText));
     EXPECT_EQ(bytes.size(), c.fileSize);
     EXPECT_EQ(bytes.find('\x1A'), std::string::npos);
-    // Row 25 says where the file went, until the next pick.
-    EXPECT_TRUE(StatusLineIs("Saved " + Here() + "/MYPROMPT.BAT", false));
+    // Row 25 says where the file went, until the next pick; and when the PROMPT line is longer than the 127
+    // bytes MS-DOS reads of a batch line, that too.
+    if (c.promptLength + 7 <= 127) {
+      EXPECT_TRUE(StatusLineIs("Saved " + Here() + "/MYPROMPT.BAT", false));
+    } else {
+      EXPECT_TRUE(output_tests::StatusLineHas(tk.TheScreen(), "Saved ...",
+                                              "/MYPROMPT.BAT; MS-DOS reads 127 of its PROMPT line's " +
+                                                  std::to_string(c.promptLength + 7) + " bytes",
+                                              false));
+    }
   }
 }
 
@@ -89,18 +99,23 @@ TEST_F(BatchFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   }
 }
 
-// The name is passed on as typed, with "\" as the directory separator.
+// The name part (after the last "/" or "\") must be a name DOS can use; the directory part is taken as
+// typed, with "\" as the directory separator. A typed .BAT is the extension, in the case typed.
 TEST_F(BatchFileTest, ThePathIsTheTypedNameAndBat) {
   std::filesystem::create_directory("sub");
+  std::filesystem::create_directory("d");
   const struct {
     const char* typed;
     const char* path;
-  } cases[] = {{"ABCDEFGH", "ABCDEFGH.BAT"}, {"my p-1", "my p-1.BAT"}, {"sub\\x", "sub/x.BAT"}};
+  } cases[] = {{"ABCDEFGH", "ABCDEFGH.BAT"}, {"sub\\x", "sub/x.BAT"}, {"sub/y", "sub/y.BAT"},
+               {"x.bat", "x.bat"},           {"Z.Bat", "Z.Bat"},      {"a~b!_-@", "a~b!_-@.BAT"},
+               {"(1)$%", "(1)$%.BAT"},       {"d\\Q.BAT", "d/Q.BAT"}};
   for (const auto& c : cases) {
     keys.Type(c.typed);
     keys.Type("\r");
     SaveBatchFile(tk, prompt);
     EXPECT_EQ(ReadBytes(c.path), BatchFile("$P$G")) << c.typed;
+    EXPECT_TRUE(StatusLineIs("Saved " + Here() + "/" + c.path, false)) << c.typed;
   }
 }
 
@@ -120,22 +135,38 @@ TEST_F(BatchFileTest, ANinthCharacterCannotBeTyped) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"ABCDEFGH.BAT"});
 }
 
-// A name that cannot be created, or none at all, or one with a DOS drive: the box with the reason on row 25
-// under it and after it, nothing created, the frame back, the prompt kept.
+// A name that cannot be created, or none at all, or one with a DOS drive, or one DOS cannot use: the box
+// with the reason on row 25 under it and after it, nothing created, the frame back, the prompt kept.
 TEST_F(BatchFileTest, ANameThatCannotBeCreatedGivesTheErrorBoxAndTheReason) {
+  std::filesystem::create_directory("sub");
+  const std::string notForDos = " is not for DOS names: letters, digits, ! # $ % & ' ( ) - @ ^ _ ` { } ~";
   const struct {
     const char* typed;
     std::string reason;
   } cases[] = {
-      {"nodir\\x\r", "No such file or directory: " + Here() + "/nodir/x.BAT"},
-      {"\r", "Type a name of up to eight characters, such as MYPROMPT"},
-      {"C:X\r", "A DOS drive has no place here: type a directory such as ~/dos/"},
-      {"a:\\X\r", "A DOS drive has no place here: type a directory such as ~/dos/"},
+      {"nodir\\x", "No such file or directory: " + Here() + "/nodir/x.BAT"},
+      {"", "Type a name of up to eight characters, such as MYPROMPT"},
+      {"C:X", "A DOS drive has no place here: type a directory such as ~/dos/"},
+      {"a:\\X", "A DOS drive has no place here: type a directory such as ~/dos/"},
+      // Names DOS cannot use.
+      {"a b", "DOS names have no blanks"},
+      {"a.b", "DOS names have no dots: .BAT is added"},
+      {"x.bat.b", "DOS names have no dots: .BAT is added"},
+      {"con", "CON is a DOS device"},
+      {"Lpt1.bat", "LPT1 is a DOS device"},
+      {"sub/nul", "NUL is a DOS device"},
+      {"clock$", "CLOCK$ is a DOS device"},
+      {"a+b", "\"+\"" + notForDos},
+      {"sub\\a*", "\"*\"" + notForDos},
+      // An empty name part is the empty name.
+      {"~/", "Type a name of up to eight characters, such as MYPROMPT"},
+      {"sub/", "Type a name of up to eight characters, such as MYPROMPT"},
+      {".BAT", "Type a name of up to eight characters, such as MYPROMPT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     keys.Type(c.typed);
-    keys.Type(" ");  // for the box
+    keys.Type("\r ");  // the name, and a key for the box
     keys.shown.clear();
     SaveBatchFile(tk, prompt);
     EXPECT_EQ(keys.PendingEvents(), 0u);
@@ -145,7 +176,8 @@ TEST_F(BatchFileTest, ANameThatCannotBeCreatedGivesTheErrorBoxAndTheReason) {
     EXPECT_TRUE(FrameIsBack());
     EXPECT_TRUE(StatusLineIs(c.reason, true));
     EXPECT_EQ(prompt.PromptText, "$P$G");
-    EXPECT_TRUE(dir.Entries().empty());
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
+    EXPECT_TRUE(dir.Entries("sub").empty());
   }
 }
 

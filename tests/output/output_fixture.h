@@ -72,6 +72,17 @@ inline ::testing::AssertionResult StatusLineIs(const ui::Screen& screen, const s
   return checks::TextAt(screen, 1, 25, row, failure ? 14 : 11, failure ? 4 : 1);
 }
 
+// Row 25 holds the status line that starts with the lead and ends with the tail (a path between them
+// shortened as it must be), light cyan on blue, or yellow on red for a failure.
+inline ::testing::AssertionResult StatusLineHas(const ui::Screen& screen, const std::string& lead,
+                                                const std::string& tail, bool failure) {
+  std::string row = checks::RowText(screen, 25, 2, 79);
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  if (!row.starts_with(lead) || !row.ends_with(tail) || row.size() < lead.size() + tail.size())
+    return ::testing::AssertionFailure() << "row 25 is \"" << row << "\"";
+  return checks::TextAt(screen, 2, 25, row, failure ? 14 : 11, failure ? 4 : 1);
+}
+
 inline ::testing::AssertionResult OutputTest::FrameIsBack() const {
   return output_tests::FrameIsBack(tk.TheScreen());
 }

@@ -43,4 +43,16 @@ TEST_F(PreviewRowTest, APromptTakesRow24AndNothingElse) {
   EXPECT_TRUE(AreaIs(8, 24, 80, 24, ' ', 7, 0));
 }
 
+// The flavour the row is drawn in: MS-DOS 6.22's texts by default, FreeDOS's shell's when asked.
+TEST_F(PreviewRowTest, TheRowShowsThePromptAsTheFlavoursShellDoes) {
+  const ComposedPrompt prompt{"$T $V$G", {}};
+  DrawPromptPreview(tk, prompt);
+  EXPECT_TRUE(TextAt(1, 24, "12:00:00.00 MS-DOS Version 6.22>", 7, 0));
+  DrawPromptPreview(tk, prompt, DosFlavour::MsDos622);
+  EXPECT_TRUE(TextAt(1, 24, "12:00:00.00 MS-DOS Version 6.22>", 7, 0));
+  DrawPromptPreview(tk, prompt, DosFlavour::FreeDos);
+  EXPECT_TRUE(TextAt(1, 24, "12:00:00 pm FreeCom>", 7, 0));
+  EXPECT_TRUE(AreaIs(21, 24, 80, 24, ' ', 7, 0));
+}
+
 }  // namespace

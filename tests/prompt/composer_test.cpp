@@ -262,12 +262,13 @@ TEST_F(ComposerScreen, MenuWindowAndStatusLine) {
   EXPECT_TRUE(AreaIs(s, 13, 4, 13, 23, 0xDB, 8, 0));
   EXPECT_TRUE(AreaIs(s, 14, 23, 63, 23, 0xDB, 8, 0));
   ui::Screen want = FrameWithStatusLine(tk.TheScreen());
-  EXPECT_TRUE(TextAt(want, 19, 25, "Choose Items In Order That They Will Appear", 15, 4));
+  EXPECT_TRUE(
+      TextAt(want, 7, 25, "Choose Items In Order That They Will Appear, Or F3 To Load A Prompt", 15, 4));
   for (int row = 3; row <= 23; ++row)
     for (int column = 13; column <= 65; ++column) want.At(column, row) = s.At(column, row);
   EXPECT_TRUE(SameOutside(s, want, 1, 1, 0, 0));
-  EXPECT_TRUE(AreaIs(s, 1, 25, 18, 25, ' ', 15, 4));
-  EXPECT_TRUE(AreaIs(s, 62, 25, 80, 25, ' ', 15, 4));
+  EXPECT_TRUE(AreaIs(s, 1, 25, 6, 25, ' ', 15, 4));
+  EXPECT_TRUE(AreaIs(s, 74, 25, 80, 25, ' ', 15, 4));
 }
 
 TEST_F(ComposerScreen, TheEndOfARunLeavesExactlyTheFrame) {
@@ -288,7 +289,7 @@ TEST_F(ComposerScreen, ThePickIsHighlightedAgainAndTheStatusLineStays) {
   const ui::Screen& s = keys.shown[1];
   EXPECT_TRUE(TextAt(s, 21, 11, "E Add current drive/directory to prompt", 15, 4));
   EXPECT_TRUE(TextAt(s, 21, 7, "A Add full date to prompt              ", 7, 1));
-  EXPECT_TRUE(TextAt(s, 1, 25, std::string(18, ' ') + "Choose Items In Order That They Will Appear", 15, 4));
+  EXPECT_TRUE(TextAt(s, 1, 25, std::string(6, ' ') + std::string(prompt_tests::kComposerStatus), 15, 4));
 }
 
 TEST_F(ComposerScreen, MessageFieldAndQuestion) {

@@ -41,12 +41,17 @@ inline ui::Screen PlainFrame(const ui::Screen& over) {
   return scratch.TheScreen();
 }
 
-// The frame with the composer's status line: row 25 white on red, the text from column 19.
+// The composer's status line, centred on row 25 from column 7.
+inline constexpr std::string_view kComposerStatus =
+    "Choose Items In Order That They Will Appear, Or F3 To Load A Prompt";
+inline constexpr int kComposerStatusColumn = 7;
+
+// The frame with the composer's status line: row 25 white on red, the text from column 7.
 inline ui::Screen FrameWithStatusLine(const ui::Screen& over) {
   ui::Screen frame = PlainFrame(over);
-  const std::string_view text = "Choose Items In Order That They Will Appear";
+  const std::string_view text = kComposerStatus;
   for (int column = 1; column <= ui::kColumns; ++column) {
-    const int i = column - 19;
+    const int i = column - kComposerStatusColumn;
     const char ch = i >= 0 && i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : ' ';
     frame.At(column, 25) = ui::Cell{static_cast<std::uint8_t>(ch), ui::Attr(15, 4)};
   }

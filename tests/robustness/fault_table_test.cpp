@@ -20,6 +20,7 @@
 #include "help/help_viewer.h"
 #include "output/autoexec_merge.h"
 #include "output/batch_file.h"
+#include "runtime/boot_file.h"
 #include "runtime/file_faults.h"
 #include "runtime/host_io.h"
 #include "runtime/text_file.h"
@@ -139,9 +140,19 @@ TEST_F(FaultTableTest, EveryFailingCallOfAWriterGivesItsBoxAndLeavesEveryFileAsI
       {"MergeIntoAutoexec (autoexec.bat)", "autoexec.bat", "\r", merge,
        "Your AUTOEXEC File Could Not Be Found", "autoexec.bat", kAutoexec, kMerged, true},
   };
+  // The merge's location is the current directory, the root of a DOS drive: its first calls look for
+  // FDCONFIG.SYS and CONFIG.SYS (neither there). One that fails otherwise than with "no such file" leaves
+  // AUTOEXEC.BAT the file to merge into, and row 25 says why.
+  files::InstallCountedIo();
+  rt::FindBootFile("");
+  rt::ResetIo();
+  const std::size_t lookup = files::CallLog().size();
   for (const auto& routine : routines) {
     const std::vector<Call> log = Record(routine.autoexecName, routine.typed, routine.run);
     ASSERT_FALSE(log.empty()) << routine.name;
+    // The merge's copy is made by its last open.
+    const int copyOpen = static_cast<int>(std::count(log.begin(), log.end(), Call::Open));
+    const bool merges = routine.copies;
     for (std::size_t index = 0; index < log.size(); ++index)
       for (int error : kErrors) {
         const files::Fault fault = files::FaultAt(log, index, error);
@@ -150,9 +161,10 @@ TEST_F(FaultTableTest, EveryFailingCallOfAWriterGivesItsBoxAndLeavesEveryFileAsI
                      std::to_string(fault.nth) + ") fails with " + std::strerror(error));
         // Only the close of the old file at the very end can fail unnoticed, its text being whole by then;
         // a directory that refuses the merge's copy gets the lines in place.
+        const bool looking = merges && index < lookup;
         const bool harmless =
-            (index + 1 == log.size() && fault.call == Call::Close) ||
-            (routine.copies && fault.call == Call::Open && fault.nth == 2 && error == EACCES);
+            looking || (index + 1 == log.size() && fault.call == Call::Close) ||
+            (merges && fault.call == Call::Open && fault.nth == copyOpen && error == EACCES);
         Prepare(routine.autoexecName, routine.typed, !harmless);
         const int before = OpenDescriptors();
         files::InstallCountedIo(fault);
@@ -170,6 +182,10 @@ TEST_F(FaultTableTest, EveryFailingCallOfAWriterGivesItsBoxAndLeavesEveryFileAsI
         if (harmless) {
           EXPECT_FALSE(boxShown);
           EXPECT_EQ(files::ReadBytes(routine.file), routine.after);
+          if (looking) {
+            EXPECT_TRUE(ScreenShows(tk.TheScreen(), " cannot be read (" + std::string(std::strerror(error)) +
+                                                        "); AUTOEXEC.BAT is used"));
+          }
         } else {
           EXPECT_TRUE(boxShown);
           EXPECT_TRUE(ScreenShows(tk.TheScreen(), std::strerror(error))) << "the reason on row 25";

@@ -35,9 +35,11 @@ std::string PromptOf(int copy, int round) {
 // A writer, as the main menu calls it.
 using Routine = void (*)(ui::Toolkit& tk, const ComposedPrompt& prompt);
 
-// Starts a copy that waits for the pipe to close, then runs the routine kRounds times with the keys; each
-// round must end with row 25 saying what it wrote.
-pid_t StartCopy(int copy, const int go[2], Routine routine, const char* typed, const char* said) {
+// Starts a copy that waits for the pipe to close, then runs the routine kRounds times with the keys (what a
+// round leaves of them unread is dropped); each round must end with row 25 starting with one of the texts
+// said.
+pid_t StartCopy(int copy, const int go[2], Routine routine, const char* typed,
+                const std::vector<std::string>& said) {
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
@@ -56,8 +58,11 @@ pid_t StartCopy(int copy, const int go[2], Routine routine, const char* typed, c
     } catch (const ui::OutOfInput&) {
       // a box waits for a key
     }
+    keys.DiscardInput();
     const std::string row = checks::RowText(tk.TheScreen(), 25, 2, 79);
-    if (!row.starts_with(said)) {
+    bool expected = false;
+    for (const std::string& text : said) expected = expected || row.starts_with(text);
+    if (!expected) {
       std::fprintf(stderr, "copy %d, round %d: %s\n", copy, round, row.c_str());
       ::_exit(10 + round);
     }
@@ -82,7 +87,7 @@ std::optional<std::vector<std::string>> PairsIn(const std::string& text) {
 
 // Two copies start at once and the routine's file is read until both are done; each reading is checked.
 template <typename Check>
-void RunTwoCopies(Routine routine, const char* typed, const char* said, Check check) {
+void RunTwoCopies(Routine routine, const char* typed, const std::vector<std::string>& said, Check check) {
   int go[2];
   ASSERT_EQ(::pipe(go), 0);
   const pid_t copies[] = {StartCopy(0, go, routine, typed, said), StartCopy(1, go, routine, typed, said)};
@@ -111,13 +116,15 @@ class TwoWritersTest : public ::testing::Test {
   files::ScopedTempDir dir;
 };
 
-TEST_F(TwoWritersTest, TwoCopiesMergingTwelveTimesEachLeaveAllTwentyFourPairsAndTheOldText) {
+TEST_F(TwoWritersTest, TwoCopiesAppendingTwelveTimesEachLeaveAllTwentyFourPairsAndTheOldText) {
   for (const bool inPlace : {false, true}) {
     SCOPED_TRACE(inPlace ? "in place (a second hard link)" : "by a copy");
     files::ScopedTempDir inner;
-    files::WriteBytes("AUTOEXEC.BAT", kText + kTail);
+    // An earlier pair is there from the start, so that every merge finds one: N appends (in place the
+    // question is not asked).
+    files::WriteBytes("AUTOEXEC.BAT", kText + kPair + "$N$G\r\n" + kTail);
     if (inPlace) std::filesystem::create_hard_link("AUTOEXEC.BAT", "BOOT.BAT");
-    RunTwoCopies(MergeIntoAutoexec, "\r", "Merged into", [&](bool last) {
+    RunTwoCopies(MergeIntoAutoexec, "\rN", {"Merged into"}, [&](bool last) {
       const std::string bytes = files::ReadBytes("AUTOEXEC.BAT");
       const std::size_t mark = bytes.find('\x1A');
       ASSERT_NE(mark, std::string::npos) << ::testing::PrintToString(bytes);
@@ -127,11 +134,12 @@ TEST_F(TwoWritersTest, TwoCopiesMergingTwelveTimesEachLeaveAllTwentyFourPairsAnd
         ASSERT_EQ(bytes.substr(mark), kTail);
       }
       if (!last) return;
-      // All 24, each once, each copy's in the order it wrote them.
-      ASSERT_EQ(pairs->size(), 2u * kRounds);
-      EXPECT_EQ(std::set<std::string>(pairs->begin(), pairs->end()).size(), 2u * kRounds);
+      // The first, then all 24, each once, each copy's in the order it wrote them.
+      ASSERT_EQ(pairs->size(), 2u * kRounds + 1);
+      EXPECT_EQ(pairs->front(), "$N$G");
+      EXPECT_EQ(std::set<std::string>(pairs->begin(), pairs->end()).size(), 2u * kRounds + 1);
       int next[2] = {0, 0};
-      for (const std::string& prompt : *pairs) {
+      for (const std::string& prompt : std::vector<std::string>(pairs->begin() + 1, pairs->end())) {
         const int copy = prompt[2] - '0';
         ASSERT_TRUE(copy == 0 || copy == 1) << prompt;
         EXPECT_EQ(prompt, PromptOf(copy, next[copy]));
@@ -142,6 +150,27 @@ TEST_F(TwoWritersTest, TwoCopiesMergingTwelveTimesEachLeaveAllTwentyFourPairsAnd
   }
 }
 
+// Two copies each replacing the earlier prompt twelve times: the file always holds the old text and one
+// pair, or none before the first; a copy whose earlier pair the other replaced between its question and its
+// write writes nothing and says why.
+TEST_F(TwoWritersTest, TwoCopiesReplacingTheEarlierPromptLeaveOnePairAtEveryMoment) {
+  files::WriteBytes("AUTOEXEC.BAT", kText + kTail);
+  RunTwoCopies(MergeIntoAutoexec, "\rY", {"Merged into", "The earlier prompt changed meanwhile"},
+               [&](bool last) {
+                 const std::string bytes = files::ReadBytes("AUTOEXEC.BAT");
+                 const std::size_t mark = bytes.find('\x1A');
+                 ASSERT_NE(mark, std::string::npos) << ::testing::PrintToString(bytes);
+                 ASSERT_EQ(bytes.substr(mark), kTail);
+                 const std::optional<std::vector<std::string>> pairs = PairsIn(bytes.substr(0, mark));
+                 ASSERT_TRUE(pairs.has_value()) << ::testing::PrintToString(bytes);
+                 ASSERT_LE(pairs->size(), 1u) << ::testing::PrintToString(bytes);
+                 if (!last) return;
+                 ASSERT_EQ(pairs->size(), 1u);
+                 EXPECT_TRUE(pairs->front().ends_with("-11$G")) << "the last round of one of them";
+                 EXPECT_TRUE(files::LeftOverNewFiles().empty());
+               });
+}
+
 TEST_F(TwoWritersTest, TwoCopiesSavingOneNameLeaveOneWholeFile) {
   files::WriteBytes("MYPROMPT.BAT", "old");
   std::set<std::string> whole = {"old"};
@@ -149,7 +178,7 @@ TEST_F(TwoWritersTest, TwoCopiesSavingOneNameLeaveOneWholeFile) {
     for (int round = 0; round < kRounds; ++round)
       whole.insert("@ECHO OFF\r\nREM Tavrin! v1.5\xE1 Prompt File\r\nCLS\r\n" +
                    PromptLine(PromptOf(copy, round)) + "\r\n");
-  RunTwoCopies(SaveBatchFile, "MYPROMPT\rY", "Saved", [&](bool last) {
+  RunTwoCopies(SaveBatchFile, "MYPROMPT\rY", {"Saved"}, [&](bool last) {
     const std::string bytes = files::ReadBytes("MYPROMPT.BAT");
     ASSERT_TRUE(whole.contains(bytes)) << ::testing::PrintToString(bytes);
     if (!last) return;

@@ -322,11 +322,25 @@ TEST_F(LoadPromptTest, AFileThatCannotBeReadGivesTheHostsReason) {
     EXPECT_EQ(loaded.outcome, Outcome::Unreadable);
     EXPECT_EQ(loaded.reason, c.reason);
   }
+  // A failed open, read or close: the reason, and no prompt; the program goes on.
   WriteBytes("LOCKED.BAT", "PROMPT x\r\n");
-  files::InstallCountedIo(files::Fault{files::Call::Open, 1, EACCES});
-  const LoadedPrompt loaded = LoadPrompt("LOCKED.BAT");
-  EXPECT_EQ(loaded.outcome, Outcome::Unreadable);
-  EXPECT_EQ(loaded.reason, "Permission denied");
+  const struct {
+    files::Fault fault;
+    const char* reason;
+  } faults[] = {
+      {{files::Call::Open, 1, EACCES}, "Permission denied"},
+      {{files::Call::Read, 1, EIO}, "Input/output error"},
+      {{files::Call::Close, 1, EIO}, "Input/output error"},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(files::CallName(f.fault.call));
+    files::InstallCountedIo(f.fault);
+    const LoadedPrompt loaded = LoadPrompt("LOCKED.BAT");
+    rt::ResetIo();
+    EXPECT_EQ(loaded.outcome, Outcome::Unreadable);
+    EXPECT_EQ(loaded.prompt, "");
+    EXPECT_EQ(loaded.reason, f.reason);
+  }
 }
 
 }  // namespace

@@ -307,6 +307,7 @@ struct YesNoCase {
   const char* script;
   bool want;
   int beeps = 0;
+  bool answered = true;  // false: ended by Esc
 };
 
 const YesNoCase kYesNo[] = {
@@ -316,8 +317,8 @@ const YesNoCase kYesNo[] = {
     {"N answers no", true, "N", false},
     {"Enter accepts yes shown", true, "{Enter}", true},
     {"Enter accepts no shown", false, "{Enter}", false},
-    {"Esc keeps yes", true, "{Esc}", true},
-    {"Esc keeps no", false, "{Esc}", false},
+    {"Esc keeps yes", true, "{Esc}", true, 0, false},
+    {"Esc keeps no", false, "{Esc}", false, 0, false},
     {"other printable keys beep", false, "x1 ~y", true, 4},
     {"a key without a character beeps once", false, "{F1}{PgDn}{Enter}", false, 2},
 };
@@ -329,8 +330,10 @@ TEST_F(FieldTest, YesNoKeys) {
     keys.shown.clear();
     Press(keys, c.script);
     bool answer = c.initial;
-    ASSERT_NO_THROW(ui::ReadYesNo(tk, 6, 14, "Add Carriage Return After Message? ", 2, answer));
+    bool answered = false;
+    ASSERT_NO_THROW(answered = ui::ReadYesNo(tk, 6, 14, "Add Carriage Return After Message? ", 2, answer));
     EXPECT_EQ(answer, c.want);
+    EXPECT_EQ(answered, c.answered);
     EXPECT_EQ(keys.beeps, c.beeps);
     EXPECT_EQ(keys.PendingEvents(), 0u);
     EXPECT_TRUE(TextAt(keys.shown.front(), 42, 14, c.initial ? "Y" : "N", 0, 7));

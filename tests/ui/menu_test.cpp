@@ -265,6 +265,24 @@ TEST_F(MenuTest, APasteIsNoKeyAndTheExitKeyEndsTheMenu) {
   EXPECT_EQ(keys.PendingEvents(), 0u);
 }
 
+// A key without a character ends the menu only where the caller names its scan code; the others still move
+// the highlight.
+TEST_F(MenuTest, TheExitScanCodeEndsTheMenu) {
+  ui::MenuDefinition menu = Menu(tk, kMainMenu.title, kMainItems);
+  Press(keys, "{Down}{F3}{Enter}");
+  ui::MenuResult result = Show(menu, 1);
+  EXPECT_EQ(result.pick, 2);
+  EXPECT_EQ(result.end, End::Picked) << "F3 does nothing without an exit scan code";
+
+  menu.ExitScanCode = 61;  // F3
+  Press(keys, "{Down}{F4}{F3}");
+  result = Show(menu, result.pick);
+  EXPECT_EQ(result.pick, 3);
+  EXPECT_EQ(result.end, End::ExitScanCode);
+  EXPECT_EQ(keys.PendingEvents(), 0u);
+  EXPECT_EQ(tk.OpenWindowCount(), 0) << "the menu's window is gone";
+}
+
 TEST_F(MenuTest, PointingMovesTheHighlightOnTheScreen) {
   Press(keys, "{M40,16}{Enter}");
   Show(Menu(tk, kMainMenu.title, kMainItems), 1);
@@ -276,6 +294,7 @@ TEST_F(MenuTest, InitMenuDefinitionGivesTheDefaultsOfAColourDisplay) {
   ui::MenuDefinition d = Menu(tk, "Dirty", Numbered(20));
   d.HighlightFore = d.HighlightBack = d.NormalFore = d.NormalBack = d.BorderFore = 2;
   d.ExitKey = 'x';
+  d.ExitScanCode = 61;
   ui::InitMenuDefinition(tk, d);
   EXPECT_EQ(d.Title, "");
   EXPECT_EQ(d.Items[0], "");
@@ -286,6 +305,7 @@ TEST_F(MenuTest, InitMenuDefinitionGivesTheDefaultsOfAColourDisplay) {
   EXPECT_EQ(d.NormalBack, 1);
   EXPECT_EQ(d.BorderFore, 12);
   EXPECT_EQ(d.ExitKey, 0);
+  EXPECT_EQ(d.ExitScanCode, 0);
 }
 
 class MonochromeMenuTest : public checks::MonochromeToolkitTest {};

@@ -3,15 +3,19 @@
 
 Usage: run.py TAVRIN_DOS_CHECK DOSRUN [JOBS]
 
-tavrin_dos_check writes each case's files (the saved batch file; a FreeDOS drive whose FDCONFIG.SYS names
-FDAUTO.BAT, with the merge's two lines in it) and the rows the preview shows under FreeDOS. Each case runs
-twice through FreeDOS's shell with dosrun: the batch file CALLed, and the drive booted (the shell started
-permanent with the /P= of FDCONFIG.SYS's SHELLHIGH= line, as the kernel starts it). The shell's screen
-rows of the prompt are then compared cell by cell (character and colours) with the preview's row, where
-the preview's line break mark stands for the shell's next row, and the cursor after the prompt with the
-place the shell echoes the next command. With $T the clock runs on during a run: the shell's screen must
-be the preview at one of the moments of the run's first half minute (the tool prints every row those
-moments give).
+tavrin_dos_check drives the whole program headless with the keys under --dos=freedos: for each case it
+composes a first prompt and merges it into a FreeDOS drive (the program finds FDAUTO.BAT through the
+drive's FDCONFIG.SYS; FDAUTO.BAT has a Ctrl-Z with a PROMPT line after it that DOS must never read), then
+composes the case's prompt, saves it as TAVRIN.BAT, merges it in the place of the first (Y to "Replace The
+Earlier Prompt?") and loads it back with F3 from both files. It reports what it checked on the host (the
+bytes written, row 25, what F3 loaded) and the rows of the preview the program drew under FreeDOS. Each
+case then runs twice through FreeDOS's shell with dosrun: the batch file CALLed, and the drive booted (the
+shell started permanent with the /P= of FDCONFIG.SYS's SHELLHIGH= line, as the kernel starts it). The
+shell's screen rows of the prompt are compared cell by cell (character and colours) with the preview's
+row, where the preview's line break mark stands for the shell's next row, and the cursor after the prompt
+with the place the shell echoes the next command. With $T the clock runs on during a run: the shell's
+screen must be the preview at one of the moments of the run's first half minute (the tool prints every
+row those moments give).
 """
 
 import concurrent.futures
@@ -129,13 +133,24 @@ def main():
         runs = [(case, run) for case in cases for run in case["runs"]]
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             results = list(pool.map(lambda cr: check(dosrun, *cr), runs))
+    held = 0
+    checks = [(case, host) for case in cases for host in case["host_checks"]]
+    for case, host in checks:
+        held += host["ok"]
+        if not host["ok"]:
+            print("FAIL host %-14s %s: %s" % (case["id"], host["what"], host["detail"]))
+    for case in cases:
+        ok = sum(host["ok"] for host in case["host_checks"])
+        print("%-4s host %-14s %d of %d: the files written, row 25, the prompt loaded back" %
+              ("ok" if ok == len(case["host_checks"]) else "FAIL", case["id"], ok, len(case["host_checks"])))
     passed = 0
     for (case, run), (ok, detail) in zip(runs, results):
         passed += ok
         print("%-4s %-4s %-14s %s: %s" % ("ok" if ok else "FAIL", run["kind"], case["id"], case["what"], detail))
-    print("dos-check: %d of %d screens of FreeDOS's shell as the preview shows them under FreeDOS" %
+    print("dos-check: %d of %d checks on the host of what the program wrote and loaded back" % (held, len(checks)))
+    print("dos-check: %d of %d screens of FreeDOS's shell as the program's preview shows them under FreeDOS" %
           (passed, len(runs)))
-    return 0 if passed == len(runs) else 1
+    return 0 if passed == len(runs) and held == len(checks) else 1
 
 
 if __name__ == "__main__":

@@ -46,11 +46,15 @@ inline constexpr ui::FieldBox kMessageField{
 inline constexpr ui::FieldBox kCarriageReturnQuestion{6, 14, 1, "Add Carriage Return After Message? ", 2};
 inline constexpr ui::FieldBox kBatchNameField{5, 10, 8, "Filename for Tavrin! file (.BAT) \xFE> ", 3};
 inline constexpr ui::FieldBox kReplaceQuestion{6, 14, 1, "File Exists. Replace It? ", 2};
-inline constexpr ui::FieldBox kAutoexecLocationField{5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3};
+// The location and F3's field take them too, for the host path they name (a directory "d\x94s" is the one
+// a shell names "d\u00f6s" in UTF-8); the batch file's name keeps to what DOS names allow.
+inline constexpr ui::FieldBox kAutoexecLocationField{
+    5, 10, 40, "Location of AUTOEXEC.BAT \xFE> ", 3, ui::FieldCharacters::CodePage437};
 // The merge's question when the file holds the pair of lines an earlier merge left.
 inline constexpr ui::FieldBox kEarlierPromptQuestion{6, 14, 1, "Replace The Earlier Prompt? ", 2};
 // The composer's F3: the batch file or the location to load a prompt from.
-inline constexpr ui::FieldBox kLoadPromptField{5, 10, 40, "Load Prompt From: ", 3};
+inline constexpr ui::FieldBox kLoadPromptField{
+    5, 10, 40, "Load Prompt From: ", 3, ui::FieldCharacters::CodePage437};
 
 // The help viewer: its window below the header, twenty text rows a page from column 3 of row 3 (rows 3 to 22,
 // each ending by column 79 inside the frame; row 23 stays blank), and the prompt on row 25 under the window.

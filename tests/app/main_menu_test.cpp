@@ -160,20 +160,22 @@ TEST_F(MainMenuTest, LettersOfCodePage437InTheMessageAreWrittenAsTheirBytes) {
   }
 }
 
-// The batch file's name and the location of AUTOEXEC.BAT keep to ASCII: a typed letter beyond it is refused
-// with the beep, a pasted one dropped.
-TEST_F(MainMenuTest, TheFileNameAndTheLocationRefuseLettersBeyondAscii) {
-  files::WriteBytes("AUTOEXEC.BAT", "@ECHO OFF\r\n");
+// The batch file's name keeps to ASCII: a typed letter beyond it is refused with the beep, a pasted one
+// dropped. The location takes the letters of code page 437, typed or pasted, and names the directory as
+// the host spells it: "d\x94s\\" is the directory "d\u00f6s" in UTF-8.
+TEST_F(MainMenuTest, TheFileNameRefusesLettersBeyondAsciiAndTheLocationNamesTheHostsDirectory) {
+  std::filesystem::create_directory("d\xC3\xB6s");
+  files::WriteBytes("d\xC3\xB6s/AUTOEXEC.BAT", "@ECHO OFF\r\n");
   checks::Press(keys, " 1EN2X{#129}");
   keys.Paste("\x81Y");
-  checks::Press(keys, "\r3{#225}");
-  keys.Paste("\xE1");
+  checks::Press(keys, "\r3d{#148}");
+  keys.Paste("s\\");
   checks::Press(keys, "\r5");
   EXPECT_EQ(RunTavrin(tk, prompt, checks::kNoInstalledHelpFile), 0);
   EXPECT_EQ(keys.PendingEvents(), 0u);
-  EXPECT_EQ(keys.beeps, 2);
+  EXPECT_EQ(keys.beeps, 1);
   EXPECT_TRUE(std::filesystem::exists("XY.BAT"));
-  EXPECT_EQ(files::ReadBytes("AUTOEXEC.BAT"),
+  EXPECT_EQ(files::ReadBytes("d\xC3\xB6s/AUTOEXEC.BAT"),
             "@ECHO OFF\r\nREM Placed here by Tavrin!\r\nPROMPT $P $e[0;37m\r\n");
 }
 

@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct ChildRun {
 
 // Runs argv (argv[0] is a path) with standard output to /dev/null and waits for it.
 ChildRun RunChild(const std::vector<std::string>& argv);
+// Runs the work in a forked child: its wall time, peak resident set and exit status (the work's result).
+ChildRun InChild(const std::function<int()>& work);
 
 // This program's own path, to start it again in a child mode.
 const std::string& SelfPath();

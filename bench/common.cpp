@@ -33,20 +33,13 @@ double Now() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-ChildRun RunChild(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+ChildRun InChild(const std::function<int()>& work) {
+  std::fflush(nullptr);
   ChildRun run;
   const double start = Now();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
-    execv(args[0], args.data());
-    _exit(127);
-  }
+  if (pid == 0) _exit(work());
   rusage usage{};
   int status = 0;
   while (wait4(pid, &status, 0, &usage) < 0) {
@@ -55,6 +48,18 @@ ChildRun RunChild(const std::vector<std::string>& argv) {
   run.maxRssKiB = usage.ru_maxrss;
   run.status = status;
   return run;
+}
+
+ChildRun RunChild(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  return InChild([&args] {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    execv(args[0], args.data());
+    return 127;
+  });
 }
 
 const std::string& SelfPath() {

@@ -71,24 +71,6 @@ void WriteNumberedFile(const fs::path& path) {
   if (std::fclose(out) != 0) throw std::runtime_error("cannot write " + path.string());
 }
 
-// Runs the work in a forked child: its wall time, peak resident set and exit status (the work's result).
-ChildRun InChild(const std::function<int()>& work) {
-  std::fflush(nullptr);
-  ChildRun run;
-  const double start = Now();
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) _exit(work());
-  rusage usage{};
-  int status = 0;
-  while (wait4(pid, &status, 0, &usage) < 0) {
-  }
-  run.seconds = Now() - start;
-  run.maxRssKiB = usage.ru_maxrss;
-  run.status = status;
-  return run;
-}
-
 // Keys for the viewer, without end: End, PgUp until the first page, then Space until it leaves after the
 // last. At each wait it checks the page shown (the number of the line on its first row) and counts those
 // that are not the page the keys must give.

@@ -16,9 +16,10 @@ constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kBreakLeft = 17;  // the two glyphs that stand for a line break
 constexpr std::uint8_t kBreakRight = 217;
-constexpr std::uint8_t kCutMark = 175;  // "»": the row goes on past column 80
+constexpr std::uint8_t kCutMark = 175;  // the right-pointing double angle: the row goes on past column 80
 constexpr std::uint8_t kMarkAttr = ui::Attr(8, 0);
-constexpr std::uint8_t kStopMark = 19;  // "‼": MS-DOS stops reading the batch line here
+constexpr std::uint8_t kStopMark =
+    19;  // the double exclamation mark: MS-DOS stops reading the batch line here
 constexpr std::uint8_t kStopAttr = ui::Attr(12, 0);
 
 constexpr std::uint8_t kTab = 9;

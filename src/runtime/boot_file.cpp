@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
+#include "runtime/dos_lines.h"
 #include "runtime/dos_path.h"
-#include "runtime/text_reader.h"
 
 namespace rt {
 namespace {
@@ -79,18 +79,13 @@ std::string Note(std::string_view before, std::string_view dosPath, std::string_
 }
 
 // The configuration file's last shell line, or nothing; error is the host's error when the file is there
-// but cannot be read, else 0.
+// but cannot be opened or read, else 0. What a failed read leaves is not used: AUTOEXEC.BAT is, with why.
 std::optional<ShellLine> LastShellLine(const std::string& path, int& error) {
-  TextReader reader;
-  error = reader.Open(path);
-  if (error != 0) return std::nullopt;
   std::optional<ShellLine> last;
-  std::string line;
-  while (!reader.AtEndOfText()) {
-    reader.ReadLine(line, kConfigLineMax);
-    if (std::optional<ShellLine> shell = ParseShellLine(line)) last = std::move(shell);
-  }
-  reader.Close();
+  error = ForEachDosLine(path, kConfigLineMax, [&last](const DosLine& line) {
+    if (std::optional<ShellLine> shell = ParseShellLine(line.text)) last = std::move(shell);
+  });
+  if (error != 0) return std::nullopt;
   return last;
 }
 

@@ -16,7 +16,7 @@
 // error the byte after it picks from a table (or takes half the bytes, for a write); 0xF9..0xFF a key
 // without a character whose scan code is the next byte. NUL is skipped. Ctrl-Break is never sent: it ends
 // the process by design (exit 255), as does a failed read of the help file once it is open (the run-time
-// error report, kept for the help viewer), so the help file's reads and close never fail here.
+// error report, kept for the help viewer), so the help file's reads, seeks and close never fail here.
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
@@ -71,7 +71,7 @@ struct Faults {
   long calls = 0;
   std::map<long, int> armed;  // call number -> error
   bool unlinkFailed = false;  // a new file a writer made may be left
-  int helpFile = -1;          // the help file's descriptor: its reads and close never fail
+  int helpFile = -1;          // the help file's descriptor: its reads, seeks and close never fail
 } faults;
 
 // The error the call fails with, or -1 when it is made.
@@ -305,6 +305,7 @@ ssize_t FuzzWrite(int fd, const void* buffer, size_t count) {
   return ::write(fd, buffer, count);
 }
 off_t FuzzLseek(int fd, off_t offset, int whence) {
+  if (fd == faults.helpFile) return ::lseek(fd, offset, whence);  // the pager seeks to page back
   return Counted<off_t>([&] { return ::lseek(fd, offset, whence); });
 }
 int FuzzFtruncate(int fd, off_t length) {

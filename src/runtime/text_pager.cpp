@@ -9,7 +9,6 @@
 #include "runtime/dos_path.h"
 #include "runtime/host_io.h"
 #include "runtime/text_file.h"
-#include "runtime/text_reader.h"
 
 namespace rt {
 namespace {

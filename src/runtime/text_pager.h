@@ -22,6 +22,8 @@
 namespace rt {
 
 constexpr int kPageRows = 20;
+// Bytes of a line that are shown; the rest of a longer line is skipped.
+constexpr std::size_t kMaxLineLength = 160;
 // Rows of the viewer's text, columns 3 to 79 inside its frame.
 constexpr std::size_t kPageRowWidth = 77;
 constexpr std::size_t kPagerBufferSize = 64 * 1024;

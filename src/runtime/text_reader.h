@@ -9,11 +9,10 @@
 #include <string>
 
 #include "runtime/text_file.h"
+#include "runtime/text_pager.h"
 
 namespace rt {
 
-// Longest line handed out unless the caller asks for another length; the rest of a longer line is skipped.
-constexpr std::size_t kMaxLineLength = 160;
 constexpr std::size_t kReaderBufferSize = 64 * 1024;
 
 // Owns its file: a reader still open when it goes out of scope is closed as Close closes it. Move-only.

@@ -10,8 +10,6 @@
 namespace rt {
 namespace {
 
-constexpr std::size_t kReadBlock = 4096;
-
 // The lines as their bytes arrive, a line end split between two reads included.
 class LineSplitter {
  public:
@@ -63,7 +61,7 @@ int Failure() {
 int ForEachDosLine(int fd, std::size_t maxLength, const std::function<void(const DosLine&)>& use,
                    std::int64_t* logicalEnd) {
   LineSplitter lines(maxLength, use);
-  char block[kReadBlock];
+  char block[kDosLinesReadSize];
   std::int64_t at = 0;
   for (bool ended = false; !ended;) {
     ssize_t n = 0;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/dos_lines.h"
 #include "runtime/dos_path.h"
 #include "runtime/file_faults.h"
 #include "runtime/host_io.h"
-#include "runtime/text_reader.h"
 
 namespace {
 
@@ -177,20 +177,18 @@ TEST_F(TextPagerTest, PagesForTheKeys) {
   }
 }
 
-// The pages as a plain model gives them: the lines as the text reader reads them, each in rows of 77,
-// and the rows in pages of 20.
+// The pages as a plain model gives them: the lines as ForEachDosLine reads them (their first 160 bytes),
+// each in rows of 77, and the rows in pages of 20.
 std::vector<Rows> ModelPages(const std::string& bytes) {
   WriteBytes("MODEL.TXT", bytes);
-  rt::TextReader reader;
-  EXPECT_EQ(reader.Open("MODEL.TXT"), 0);
   Rows rows;
-  std::string line;
-  while (!reader.AtEndOfText()) {
-    reader.ReadLine(line);
-    if (line.empty()) rows.push_back("");
-    for (std::size_t at = 0; at < line.size(); at += 77) rows.push_back(line.substr(at, 77));
-  }
-  reader.Close();
+  EXPECT_EQ(rt::ForEachDosLine("MODEL.TXT", rt::kMaxLineLength,
+                               [&rows](const rt::DosLine& line) {
+                                 if (line.text.empty()) rows.push_back("");
+                                 for (std::size_t at = 0; at < line.text.size(); at += 77)
+                                   rows.emplace_back(line.text.substr(at, 77));
+                               }),
+            0);
   std::vector<Rows> pages;
   for (std::size_t at = 0; at < rows.size(); at += 20)
     pages.emplace_back(rows.begin() + static_cast<std::ptrdiff_t>(at),
@@ -352,7 +350,7 @@ TEST_F(TextPagerTest, AFileCutShortMeanwhileStillPages) {
   }
 }
 
-TEST_F(TextPagerTest, OpensAsTheReaderDoes) {
+TEST_F(TextPagerTest, OpensCaseBlindOnlyARegularFile) {
   WriteBytes("tavrin!.doc", "lower\r\n");
   rt::TextPager pager;
   ASSERT_EQ(pager.Open("TAVRIN!.DOC"), 0);

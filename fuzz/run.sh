@@ -7,7 +7,7 @@ build=$(cd "$1" && pwd)
 seconds=${2:-60}
 seeds=$(cd "$(dirname "$0")" && pwd)/corpus
 status=0
-for target in fuzz_text_reader fuzz_text_pager fuzz_append fuzz_key_decoder fuzz_program; do
+for target in fuzz_dos_lines fuzz_text_pager fuzz_append fuzz_key_decoder fuzz_program; do
   work=$build/fuzz/corpus/$target
   mkdir -p "$work" "$build/fuzz/artifacts"
   echo "== $target: $seconds s"

@@ -1,5 +1,6 @@
 // A help file served from memory through the host file calls, in reads of a size the fuzz input chooses,
-// and the lines the line rules give for its bytes: what the reader's and the pager's fuzz targets share.
+// and the lines the line rules give for its bytes: what the DOS line reader's and the pager's fuzz targets
+// share.
 #pragma once
 
 #include <fcntl.h>
@@ -16,7 +17,7 @@
 #include <vector>
 
 #include "runtime/host_io.h"
-#include "runtime/text_reader.h"
+#include "runtime/text_pager.h"
 
 namespace fake {
 
@@ -94,14 +95,16 @@ inline bool Serve(const std::uint8_t* data, std::size_t size, bool seeking) {
 }
 
 // The lines the rules give: the text ends at the first Ctrl-Z or the end of the data; a line runs to the
-// next CR or LF, of which at most 160 bytes are kept; one LF right after a CR belongs to the line end.
-inline std::vector<std::string> ExpectedLines(std::string_view data) {
+// next CR or LF, of which at most maxLength bytes are kept (the pager's 160 unless asked); one LF right after
+// a CR belongs to the line end.
+inline std::vector<std::string> ExpectedLines(std::string_view data,
+                                              std::size_t maxLength = rt::kMaxLineLength) {
   const std::string_view text = data.substr(0, std::min(data.find('\x1A'), data.size()));
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
-    lines.emplace_back(text.substr(at, std::min<std::size_t>(end - at, rt::kMaxLineLength)));
+    lines.emplace_back(text.substr(at, std::min<std::size_t>(end - at, maxLength)));
     at = end + 1;
     if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
   }

@@ -1,8 +1,9 @@
 // The help viewer on a 1 GiB help file. End, the last page: the program in a pseudo-terminal of 80x25 from
 // its first help page, against `less`'s G on the same file, and the pager (runtime/text_pager.h) by itself
 // in the driver. Peak memory: the viewer paging the whole file back to the first page and on to the last
-// again, against the viewer as it was before it paged back (the text reader forward, a key always waiting),
-// each in a child forked from the same state of the driver, so both start from the same resident pages.
+// again, against the viewer as it was before it paged back (the lines forward through ForEachDosLine, a key
+// always waiting), each in a child forked from the same state of the driver, so both start from the same
+// resident pages.
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -21,8 +22,8 @@
 #include "bench.h"
 #include "help/help_viewer.h"
 #include "pty_timing.h"
+#include "runtime/dos_lines.h"
 #include "runtime/text_pager.h"
-#include "runtime/text_reader.h"
 #include "shared/screens.h"
 #include "ui/keyboard.h"
 #include "ui/toolkit.h"
@@ -111,35 +112,34 @@ int PageBackAndForth(const fs::path& directory) {
   return keys.reads == 2 * kPages && keys.presents == 2 * kPages && keys.wrongPages == 0 ? 0 : 3;
 }
 
-// The viewer as it was before it paged back, the reference for its memory: the text reader's lines forward,
-// twenty a page, each written through the console, and a key at each page.
+// The viewer as it was before it paged back, the reference for its memory: the lines forward as DOS reads
+// them (their first 160 bytes), twenty a page, each written through the console, and a key at each page. A
+// page is shown once the next line comes, or the text ends.
 int PageForwardAsBefore(const std::string& file) {
   EndlessKeys keys(' ');
   ui::Toolkit tk(keys);
-  rt::TextReader reader;
-  if (reader.Open(file) != 0) return 2;
   std::int64_t lines = 0;
   int row = kHelpFirstRow;
+  const auto showPage = [&tk] {
+    tk.WriteCentered(kHelpPagePrompt, "Any Key To Continue");
+    tk.WaitForKey();
+    tk.CloseWindow();
+    DrawScreenFrame(tk);
+  };
   tk.OpenWindow(kHelpWindow);
-  std::string line;
-  while (!reader.AtEndOfText()) {
-    reader.ReadLine(line);
+  const int error = rt::ForEachDosLine(file, rt::kMaxLineLength, [&](const rt::DosLine& line) {
+    if (row == kHelpBlankRow) {
+      showPage();
+      tk.OpenWindow(kHelpWindow);
+      row = kHelpFirstRow;
+    }
     ++lines;
     tk.PlaceCursor(kHelpTextColumn, row++);
     tk.SetTextColors(kHelpText);
-    tk.WriteAtCursor(line);
-    if (row == kHelpBlankRow || reader.AtEndOfText()) {
-      tk.WriteCentered(kHelpPagePrompt, "Any Key To Continue");
-      tk.WaitForKey();
-      tk.CloseWindow();
-      DrawScreenFrame(tk);
-      if (!reader.AtEndOfText()) {
-        tk.OpenWindow(kHelpWindow);
-        row = kHelpFirstRow;
-      }
-    }
-  }
-  reader.Close();
+    tk.WriteAtCursor(line.text);
+  });
+  if (error != 0) return 2;
+  if (row != kHelpFirstRow) showPage();
   return lines == kLines && keys.presents == kPages ? 0 : 3;
 }
 

@@ -12,7 +12,7 @@ namespace rt {
 // Bytes asked of the host at each read.
 constexpr std::size_t kDosLinesReadSize = 4096;
 
-// One line: its first bytes (up to the reader's length), and where it starts and ends in the file (past its
+// One line: its first bytes (up to the length asked for), and where it starts and ends in the file (past its
 // line end, or at the end of the text where it has none).
 struct DosLine {
   std::string_view text;

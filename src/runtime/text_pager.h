@@ -1,11 +1,11 @@
 // Pages of a DOS text file, forward and back, for the help viewer.
 //
-// The text is read as the text reader reads it: a line ends at CR LF, at a CR alone or at a LF alone; a
-// Ctrl-Z or the end of the file ends the text; a line longer than 160 bytes is cut to its first 160. Each
-// line is shown in rows of 77 bytes (an empty line is one row), and a page is 20 rows, a long line's rows
-// counting like any other, so a line can begin on one page and go on at the top of the next. Pages are
-// counted from the first row of the text: page n is its rows 20n to 20n+19, whichever way it is reached, so
-// Next after Previous gives the same page back, and Last is the page that paging forward ends on.
+// The lines are the same as ForEachDosLine's (runtime/dos_lines.h): a line ends at CR LF, at a CR alone or at
+// a LF alone; a Ctrl-Z or the end of the file ends the text; a line longer than 160 bytes is cut to its first
+// 160. Each line is shown in rows of 77 bytes (an empty line is one row), and a page is 20 rows, a long
+// line's rows counting like any other, so a line can begin on one page and go on at the top of the next.
+// Pages are counted from the first row of the text: page n is its rows 20n to 20n+19, whichever way it is
+// reached, so Next after Previous gives the same page back, and Last is the page that paging forward ends on.
 //
 // The file is read through one fixed buffer, forward and backward in blocks; nothing is kept that grows
 // with the file (no index of lines or pages), so memory does not depend on its size. Every read and seek
@@ -36,8 +36,8 @@ class TextPager {
   TextPager(const TextPager&) = delete;
   TextPager& operator=(const TextPager&) = delete;
 
-  // Opens an existing regular file read-only, case-blind and without waiting, as the text reader does (see
-  // OpenRegularFileForReading); the first page is shown. Returns 0, or the host's error number.
+  // Opens an existing regular file read-only, case-blind and without waiting (OpenRegularFileForReading);
+  // the first page is shown. Returns 0, or the host's error number.
   int Open(const std::string& path);
   // Closes the file; a failed close ends the program with the run-time error report.
   void Close();

@@ -76,25 +76,11 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-namespace {
-
-// Keeps the screen presented at each key wait.
-class Recorder : public ui::HeadlessBackend {
- public:
-  ui::InputEvent NextEvent() override {
-    frames.push_back(lastPresented);
-    return HeadlessBackend::NextEvent();
-  }
-  std::vector<ui::Screen> frames;
-};
-
-}  // namespace
-
 std::vector<ui::Screen> HeadlessFrames(const std::string& directory,
                                        const std::vector<ui::InputEvent>& keys) {
   const std::string before = std::filesystem::current_path().string();
   std::filesystem::current_path(directory);
-  Recorder recorder;
+  ui::WaitRecordingBackend recorder;
   for (const ui::InputEvent& e : keys) {
     if (e.type == ui::InputEvent::Type::Extended)
       recorder.Extended(e.scan);
@@ -109,7 +95,7 @@ std::vector<ui::Screen> HeadlessFrames(const std::string& directory,
     // the keys end before the program does
   }
   std::filesystem::current_path(before);
-  return recorder.frames;
+  return recorder.shown;
 }
 
 }  // namespace bench

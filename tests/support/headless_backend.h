@@ -4,6 +4,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "ui/backend.h"
 
@@ -48,6 +49,18 @@ class HeadlessBackend : public Backend {
  private:
   bool monochrome_;
   std::deque<InputEvent> events_;
+};
+
+// A headless backend that keeps the screen last presented at each key wait: shown[n] is the screen when the
+// n-th key (from 0) is read.
+class WaitRecordingBackend : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  InputEvent NextEvent() override {
+    shown.push_back(lastPresented);
+    return HeadlessBackend::NextEvent();
+  }
+  std::vector<Screen> shown;
 };
 
 }  // namespace ui

@@ -120,16 +120,6 @@ rt::LocalTime StoppedClock() {
   return clockNow;
 }
 
-// Keeps the screen shown at each key wait: shown[n] is the screen when the n-th key (0-based) is read.
-class RecordingBackend : public ui::HeadlessBackend {
- public:
-  ui::InputEvent NextEvent() override {
-    shown.push_back(lastPresented);
-    return HeadlessBackend::NextEvent();
-  }
-  std::vector<ui::Screen> shown;
-};
-
 struct Run {
   ComposedPrompt prompt;
   std::vector<ui::Screen> shown;
@@ -139,7 +129,7 @@ struct Run {
 // The whole program, from its title screen, in the current directory with the keys, under FreeDOS's
 // flavour and the stopped clock.
 Run RunProgram(std::string_view keys) {
-  RecordingBackend backend;
+  ui::WaitRecordingBackend backend;
   for (const char key : keys) {
     if (key == kF3)
       backend.Extended(ui::scan::kF3);
